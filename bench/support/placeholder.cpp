@@ -1,0 +1,1 @@
+// Bench support library anchor: keeps the library non-empty before any helper lands.

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The one connection to data.db that the whole program shares. Opened in the serialized
+// threading mode, so workers may read through their own RecordSet on it.
+class Database {
+ public:
+  Database() = default;
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // Opens the file; with createIfMissing a missing file is created. A connection already held
+  // is closed first. A file that is not a SQLite database fails here (with a last error),
+  // and is left unchanged.
+  bool open(const QString& path, bool createIfMissing = true);
+  void close();
+  bool isOpen() const { return db_ != nullptr; }
+  QString path() const { return path_; }
+
+  // Runs a statement that returns no rows, with its values bound as parameters (?1, ?2, ...).
+  bool execute(const QString& sql, const QVariantList& params = {});
+
+  // The engine's message for the last failed call, at most 199 bytes; "" when none.
+  QString lastError() const;
+
+  // Transactions: begin runs "BEGIN IMMEDIATE TRANSACTION" so that a writer takes the write
+  // lock at once instead of failing half-way; commit and rollback as named.
+  bool begin();
+  bool commit();
+  bool rollback();
+  // True while a transaction is open (SQLite may already have rolled back after an error).
+  bool inTransaction() const;
+
+  // DROP TABLE and DELETE FROM for a table name; the name is written as a quoted identifier.
+  bool dropTable(const QString& table);
+  bool deleteAllRows(const QString& table);
+
+  bool tableExists(const QString& table) const;
+  QStringList tableNames() const;
+  qint64 lastInsertRowId() const;
+  int changes() const;
+
+  sqlite3* handle() const { return db_; }
+
+ private:
+  friend class RecordSet;
+  void setError(const QString& message) const;
+
+  sqlite3* db_ = nullptr;
+  QString path_;
+  mutable QString ownError_;  // errors found before the engine was involved
+};
+
+// A table name taken from data (an account's permission table) in double quotes, inner
+// double quotes doubled.
+QString quoteIdentifier(const QString& name);
+
+// The values that are bound into a statement: QString (text), integers, double, bool, or a
+// null QVariant for NULL.
+bool bindValues(sqlite3_stmt* stmt, const QVariantList& params);
+
+// A query cursor on the Database: prepare, count, then step and read, close.
+class RecordSet {
+ public:
+  RecordSet() = default;
+  ~RecordSet();
+  RecordSet(const RecordSet&) = delete;
+  RecordSet& operator=(const RecordSet&) = delete;
+
+  // Compiles the query and binds its values; false on a syntax or schema error (the
+  // Database's last error says why).
+  bool prepare(const QString& sql, Database& db, const QVariantList& params = {});
+  // Runs the query once to the end counting the rows, then resets it so that the next step
+  // returns the first row. False only on an engine error.
+  bool count();
+  int rowCount() const { return rowCount_; }
+  // Moves to the next row; true if there is one.
+  bool step();
+  bool hasRow() const { return hasRow_; }
+  int columnCount() const;
+  QString columnName(int position) const;  // 1-based
+  // The current row's value as text: "" for NULL, for no current row, or for a name that no
+  // column has. Positions are 1-based.
+  QString text(const QString& column) const;
+  QString text(int position) const;
+  qint64 integer(const QString& column) const;
+  qint64 integer(int position) const;
+  void close();
+  bool isPrepared() const { return stmt_ != nullptr; }
+
+ private:
+  int indexOf(const QString& column) const;
+
+  Database* db_ = nullptr;
+  sqlite3_stmt* stmt_ = nullptr;
+  QStringList names_;
+  int rowCount_ = 0;
+  bool hasRow_ = false;
+};
+
+// A change of several rows: begun on construction, rolled back on destruction unless
+// committed. After a failed statement SQLite may already have rolled back by itself; the
+// destructor then does nothing.
+class Transaction {
+ public:
+  explicit Transaction(Database& db);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  bool active() const { return active_; }
+  bool commit();
+  void rollback();
+
+ private:
+  Database& db_;
+  bool active_ = false;
+};
