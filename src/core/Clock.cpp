@@ -3,5 +3,5 @@
 QDateTime SystemClock::now() const {
   // Wall-clock reading without zone: date and time as the local clock shows them.
   const QDateTime local = QDateTime::currentDateTime();
-  return QDateTime(local.date(), local.time(), QTimeZone::UTC);
+  return QDateTime(local.date(), local.time(), Qt::UTC);
 }

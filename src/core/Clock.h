@@ -18,7 +18,7 @@ class SystemClock final : public Clock {
 
 class SettableClock final : public Clock {
  public:
-  explicit SettableClock(const QDateTime& start = QDateTime(QDate(2024, 3, 5), QTime(9, 7, 2), QTimeZone::UTC))
+  explicit SettableClock(const QDateTime& start = QDateTime(QDate(2024, 3, 5), QTime(9, 7, 2), Qt::UTC))
       : now_(start) {}
   QDateTime now() const override { return now_; }
   void set(const QDateTime& t) { now_ = t; }
