@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -51,11 +52,17 @@ class Database {
 
  private:
   friend class RecordSet;
+  friend class Transaction;
   void setError(const QString& message) const;
+  void setEngineError() const;
+  void clearError() const;
 
   sqlite3* db_ = nullptr;
   QString path_;
-  mutable QString ownError_;  // errors found before the engine was involved
+  // The message of the last failed call, kept at the moment of failure so that later
+  // successful calls (from a worker, say) cannot replace it before it is shown.
+  mutable QMutex errorMutex_;
+  mutable QString ownError_;
 };
 
 // A table name taken from data (an account's permission table) in double quotes, inner

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "core/Clock.h"
+#include "core/CurrentUser.h"
+#include "core/Database.h"
+#include "core/OperationLog.h"
+#include "core/Settings.h"
+
+class Interaction;
+
+// The print header texts shown on printed forms.
+struct PrintHeader {
+  QString company;
+  QString address;
+  QString contact;
+};
+
+// Everything the windows share, created by main (or by a test on a temporary directory) and
+// handed to windows by reference. There is no global state.
+class AppContext {
+ public:
+  // dataDir: the program directory where data.db, 配置.ini and 预警列表 live.
+  AppContext(QString dataDir, const Clock& clock, Interaction& interaction);
+  ~AppContext();
+  AppContext(const AppContext&) = delete;
+  AppContext& operator=(const AppContext&) = delete;
+
+  const QString& dataDir() const { return dataDir_; }
+  QString databasePath() const;
+  QString settingsPath() const;
+  QString warningListPath() const;
+
+  Database& db() { return db_; }
+  Settings& settings() { return settings_; }
+  const Clock& clock() const { return clock_; }
+  Interaction& interaction() { return interaction_; }
+  OperationLog& log() { return log_; }
+  CurrentUser& user() { return user_; }
+  const CurrentUser& user() const { return user_; }
+
+  PrintHeader& printHeader() { return printHeader_; }
+  // Colour the document register by settlement / the operation log by event class.
+  bool registerColours = true;
+  bool logColours = true;
+
+  // Loads the print header and the two colour switches from the settings file.
+  void loadSettings();
+
+  // The default company line used when no company name is stored.
+  static QString defaultCompanyLine();
+
+ private:
+  QString dataDir_;
+  const Clock& clock_;
+  Interaction& interaction_;
+  Database db_;
+  Settings settings_;
+  OperationLog log_;
+  CurrentUser user_;
+  PrintHeader printHeader_;
+};

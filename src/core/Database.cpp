@@ -1,0 +1,349 @@
+#include "core/Database.h"
+
+#include <sqlite3.h>
+
+#include <QMutexLocker>
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+constexpr int kMaxErrorBytes = 199;
+
+// Cuts a UTF-8 text to at most `limit` bytes without splitting a character.
+QString limitUtf8(const QByteArray& utf8, int limit) {
+  if (utf8.size() <= limit) return QString::fromUtf8(utf8);
+  int end = limit;
+  while (end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+  return QString::fromUtf8(utf8.left(end));
+}
+
+}  // namespace
+
+Database::~Database() {
+  close();
+}
+
+bool Database::open(const QString& path, bool createIfMissing) {
+  close();
+  clearError();
+  path_ = path;
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+  if (createIfMissing) flags |= SQLITE_OPEN_CREATE;
+  sqlite3* handle = nullptr;
+  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    setError(handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory"));
+    sqlite3_close_v2(handle);
+    return false;
+  }
+  sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+  sqlite3_extended_result_codes(handle, 0);
+  // SQLite opens lazily: read the schema now so that a file that is not a database fails
+  // here, before anything is written to it.
+  char* err = nullptr;
+  if (sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err) != SQLITE_OK) {
+    setError(err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errmsg(handle)));
+    sqlite3_free(err);
+    sqlite3_close_v2(handle);
+    return false;
+  }
+  db_ = handle;
+  return true;
+}
+
+void Database::close() {
+  if (db_) {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+  }
+}
+
+void Database::setError(const QString& message) const {
+  const QMutexLocker lock(&errorMutex_);
+  ownError_ = message;
+}
+
+QString Database::lastError() const {
+  const QMutexLocker lock(&errorMutex_);
+  return limitUtf8(ownError_.toUtf8(), kMaxErrorBytes);
+}
+
+void Database::clearError() const {
+  const QMutexLocker lock(&errorMutex_);
+  ownError_.clear();
+}
+
+void Database::setEngineError() const {
+  setError(db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString());
+}
+
+bool bindValues(sqlite3_stmt* stmt, const QVariantList& params) {
+  for (int i = 0; i < params.size(); ++i) {
+    const QVariant& v = params[i];
+    const int index = i + 1;
+    int rc = SQLITE_OK;
+    if (v.isNull()) {
+      rc = sqlite3_bind_null(stmt, index);
+    } else {
+      switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Bool:
+          rc = sqlite3_bind_int64(stmt, index, v.toLongLong());
+          break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+          rc = sqlite3_bind_double(stmt, index, v.toDouble());
+          break;
+        case QMetaType::QByteArray: {
+          const QByteArray b = v.toByteArray();
+          rc = sqlite3_bind_blob(stmt, index, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+          break;
+        }
+        default: {
+          const QByteArray u = v.toString().toUtf8();
+          rc = sqlite3_bind_text(stmt, index, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+          break;
+        }
+      }
+    }
+    if (rc != SQLITE_OK) return false;
+  }
+  return true;
+}
+
+bool Database::execute(const QString& sql, const QVariantList& params) {
+  clearError();
+  if (!db_) {
+    setError(QStringLiteral("数据库未打开"));
+    return false;
+  }
+  const QByteArray text = sql.toUtf8();
+  const char* tail = text.constData();
+  const char* end = text.constData() + text.size();
+  // Runs every statement of the text in turn (the parameters bind to the first one).
+  bool first = true;
+  while (tail && tail < end) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, tail, static_cast<int>(end - tail), &stmt, &tail) != SQLITE_OK) {
+      setEngineError();
+      return false;
+    }
+    if (!stmt) break;  // only blanks or a comment left
+    if (first && !params.isEmpty() && !bindValues(stmt, params)) {
+      setEngineError();
+      sqlite3_finalize(stmt);
+      return false;
+    }
+    first = false;
+    int rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) {
+      const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
+      sqlite3_finalize(stmt);
+      setError(message);
+      return false;
+    }
+    sqlite3_finalize(stmt);
+  }
+  return true;
+}
+
+bool Database::begin() {
+  return execute(QStringLiteral("BEGIN IMMEDIATE TRANSACTION"));
+}
+bool Database::commit() {
+  return execute(QStringLiteral("COMMIT TRANSACTION"));
+}
+bool Database::rollback() {
+  return execute(QStringLiteral("ROLLBACK TRANSACTION"));
+}
+bool Database::inTransaction() const {
+  return db_ && sqlite3_get_autocommit(db_) == 0;
+}
+
+QString quoteIdentifier(const QString& name) {
+  QString inner = name;
+  inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+bool Database::dropTable(const QString& table) {
+  return execute(QStringLiteral("DROP TABLE ") + quoteIdentifier(table));
+}
+
+bool Database::deleteAllRows(const QString& table) {
+  return execute(QStringLiteral("DELETE FROM ") + quoteIdentifier(table));
+}
+
+bool Database::tableExists(const QString& table) const {
+  if (!db_) return false;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1", -1, &stmt, nullptr) !=
+      SQLITE_OK)
+    return false;
+  const QByteArray u = table.toUtf8();
+  sqlite3_bind_text(stmt, 1, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+  const bool found = sqlite3_step(stmt) == SQLITE_ROW;
+  sqlite3_finalize(stmt);
+  return found;
+}
+
+QStringList Database::tableNames() const {
+  QStringList names;
+  if (!db_) return names;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(
+          db_, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid", -1,
+          &stmt, nullptr) != SQLITE_OK)
+    return names;
+  while (sqlite3_step(stmt) == SQLITE_ROW)
+    names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+  sqlite3_finalize(stmt);
+  return names;
+}
+
+qint64 Database::lastInsertRowId() const {
+  return db_ ? sqlite3_last_insert_rowid(db_) : 0;
+}
+int Database::changes() const {
+  return db_ ? sqlite3_changes(db_) : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+RecordSet::~RecordSet() {
+  close();
+}
+
+bool RecordSet::prepare(const QString& sql, Database& db, const QVariantList& params) {
+  close();
+  db.clearError();
+  db_ = &db;
+  if (!db.db_) {
+    db.setError(QStringLiteral("数据库未打开"));
+    return false;
+  }
+  const QByteArray text = sql.toUtf8();
+  if (sqlite3_prepare_v2(db.db_, text.constData(), static_cast<int>(text.size()), &stmt_, nullptr) != SQLITE_OK ||
+      !stmt_) {
+    db.setEngineError();
+    if (stmt_) sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+    return false;
+  }
+  if (!bindValues(stmt_, params)) {
+    db.setEngineError();
+    close();
+    return false;
+  }
+  const int n = sqlite3_column_count(stmt_);
+  names_.reserve(n);
+  for (int i = 0; i < n; ++i) names_ << QString::fromUtf8(sqlite3_column_name(stmt_, i));
+  return true;
+}
+
+bool RecordSet::count() {
+  rowCount_ = 0;
+  hasRow_ = false;
+  if (!stmt_) return false;
+  sqlite3_reset(stmt_);
+  int rc = SQLITE_ROW;
+  int n = 0;
+  while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) ++n;
+  if (rc != SQLITE_DONE) {
+    if (db_) db_->setEngineError();
+    sqlite3_reset(stmt_);
+    return false;
+  }
+  sqlite3_reset(stmt_);
+  rowCount_ = n;
+  return true;
+}
+
+bool RecordSet::step() {
+  if (!stmt_) return false;
+  const int rc = sqlite3_step(stmt_);
+  hasRow_ = rc == SQLITE_ROW;
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE && db_) db_->setEngineError();
+  return hasRow_;
+}
+
+int RecordSet::columnCount() const {
+  return static_cast<int>(names_.size());
+}
+
+QString RecordSet::columnName(int position) const {
+  return position >= 1 && position <= names_.size() ? names_[position - 1] : QString();
+}
+
+int RecordSet::indexOf(const QString& column) const {
+  return static_cast<int>(names_.indexOf(column));
+}
+
+QString RecordSet::text(int position) const {
+  if (!stmt_ || !hasRow_ || position < 1 || position > names_.size()) return {};
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, position - 1));
+  if (!p) return {};
+  return QString::fromUtf8(p, sqlite3_column_bytes(stmt_, position - 1));
+}
+
+QString RecordSet::text(const QString& column) const {
+  return text(indexOf(column) + 1);
+}
+
+qint64 RecordSet::integer(int position) const {
+  if (!stmt_ || !hasRow_ || position < 1 || position > names_.size()) return 0;
+  return sqlite3_column_int64(stmt_, position - 1);
+}
+
+qint64 RecordSet::integer(const QString& column) const {
+  return integer(indexOf(column) + 1);
+}
+
+void RecordSet::close() {
+  if (stmt_) sqlite3_finalize(stmt_);
+  stmt_ = nullptr;
+  names_.clear();
+  rowCount_ = 0;
+  hasRow_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Transaction::Transaction(Database& db) : db_(db) {
+  active_ = db_.begin();
+}
+
+Transaction::~Transaction() {
+  rollback();
+}
+
+bool Transaction::commit() {
+  if (!active_) return false;
+  if (!db_.inTransaction()) {
+    // SQLite already rolled back after a failed statement: nothing to commit.
+    active_ = false;
+    return false;
+  }
+  if (!db_.commit()) return false;  // still active: the destructor rolls back
+  active_ = false;
+  return true;
+}
+
+void Transaction::rollback() {
+  if (!active_) return;
+  active_ = false;
+  if (db_.inTransaction()) {
+    // Keep the error that made the caller give up for its message box.
+    const QString keep = db_.lastError();
+    db_.rollback();
+    if (!keep.isEmpty()) db_.setError(keep);
+  }
+}

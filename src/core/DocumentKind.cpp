@@ -1,0 +1,82 @@
+#include "core/DocumentKind.h"
+
+#include <array>
+
+#include "core/Clock.h"
+#include "core/Settings.h"
+
+namespace {
+
+struct KindInfo {
+  const char16_t* name;
+  const char* prefix;
+};
+
+constexpr std::array<KindInfo, 8> kKinds = {{
+    {u"采购", "CG"},
+    {u"销售", "XS"},
+    {u"客户退货", "KFTF"},
+    {u"客户换货", "KFHH"},
+    {u"供应商退货", "GYSTF"},
+    {u"供应商换货", "GYSHH"},
+    {u"收款单", "SK"},
+    {u"付款单", "FK"},
+}};
+
+const KindInfo& info(DocumentKind kind) {
+  return kKinds.at(static_cast<size_t>(kind) - 1);
+}
+
+const QString kDaySection = QStringLiteral("当天");
+const QString kCountSection = QStringLiteral("次数");
+
+QString todayText(const Clock& clock) {
+  return QString::number(clock.now().date().day());
+}
+
+}  // namespace
+
+QString documentKindName(DocumentKind kind) {
+  return QString::fromUtf16(info(kind).name);
+}
+QString documentKindPrefix(DocumentKind kind) {
+  return QString::fromLatin1(info(kind).prefix);
+}
+
+bool documentKindFromName(const QString& name, DocumentKind* kind) {
+  for (size_t i = 0; i < kKinds.size(); ++i) {
+    if (name == QString::fromUtf16(kKinds[i].name)) {
+      if (kind) *kind = static_cast<DocumentKind>(i + 1);
+      return true;
+    }
+  }
+  return false;
+}
+
+QString NextDailySequence(const Settings& settings, const Clock& clock, DocumentKind kind) {
+  if (settings.read(kDaySection, kDaySection) != todayText(clock)) return QStringLiteral("1");
+  return QString::number(settings.readNumber(kCountSection, documentKindName(kind)) + 1);
+}
+
+void AdvanceDailySequence(const Settings& settings, const Clock& clock, DocumentKind kind) {
+  const QString today = todayText(clock);
+  if (settings.read(kDaySection, kDaySection) != today) {
+    // A new day restarts every kind: the other kinds' counters of an earlier day are cleared,
+    // so that each kind's first document of the day is number 1 and the number shown when a
+    // window opens is the number its document stores.
+    for (size_t i = 0; i < kKinds.size(); ++i) {
+      const auto other = static_cast<DocumentKind>(i + 1);
+      if (other != kind && !settings.read(kCountSection, documentKindName(other)).isEmpty())
+        settings.write(kCountSection, documentKindName(other), QStringLiteral("0"));
+    }
+    settings.write(kCountSection, documentKindName(kind), QStringLiteral("1"));
+    settings.write(kDaySection, kDaySection, today);
+    return;
+  }
+  settings.write(kCountSection, documentKindName(kind),
+                 QString::number(settings.readNumber(kCountSection, documentKindName(kind)) + 1));
+}
+
+QString composeOrderNumber(DocumentKind kind, qint64 openingStamp, const QString& sequence) {
+  return documentKindPrefix(kind) + QString::number(openingStamp) + sequence;
+}

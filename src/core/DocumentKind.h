@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class Settings;
+class Clock;
+
+// The eight kinds of numbered documents, numbered 1-8.
+enum class DocumentKind {
+  Purchase = 1,          // 采购, CG
+  Sale = 2,              // 销售, XS
+  CustomerReturn = 3,    // 客户退货, KFTF
+  CustomerExchange = 4,  // 客户换货, KFHH
+  SupplierReturn = 5,    // 供应商退货, GYSTF
+  SupplierExchange = 6,  // 供应商换货, GYSHH
+  Receipt = 7,           // 收款单, SK
+  Payment = 8,           // 付款单, FK
+};
+
+QString documentKindName(DocumentKind kind);    // "采购" ... "付款单" (also the counter key)
+QString documentKindPrefix(DocumentKind kind);  // "CG" ... "FK"
+bool documentKindFromName(const QString& name, DocumentKind* kind);
+
+// Daily sequence numbers kept in the settings file: [当天] 当天 holds the day of the month
+// when the counters were last restarted, [次数] <kind> the last number given today.
+// Next reads only (shown when a window opens); Advance is called once after the document was
+// stored. When Advance meets a new day it writes the day and restarts every kind's counter,
+// so that the number another kind shows later that day starts at 1 as well.
+QString NextDailySequence(const Settings& settings, const Clock& clock, DocumentKind kind);
+void AdvanceDailySequence(const Settings& settings, const Clock& clock, DocumentKind kind);
+
+// Prefix + ten-digit stamp of the opening moment + the day's sequence.
+QString composeOrderNumber(DocumentKind kind, qint64 openingStamp, const QString& sequence);

@@ -1,0 +1,197 @@
+#include <QFile>
+#include <QTest>
+#include <QThread>
+
+#include "TestContext.h"
+#include "core/Database.h"
+#include "core/Schema.h"
+
+class DatabaseTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void schemaHasFifteenStatementsInOrder() {
+    const QStringList statements = Schema::statements();
+    QCOMPARE(statements.size(), 15);
+    QCOMPARE(Schema::text().split(QStringLiteral("\r\n")), statements);
+    for (int i = 0; i < statements.size(); ++i)
+      QVERIFY2(statements[i].startsWith(QStringLiteral("CREATE TABLE [%1] (").arg(Schema::tableNames()[i])) ||
+                   statements[i].startsWith(QStringLiteral("CREATE TABLE [%1] ( ").arg(Schema::tableNames()[i])),
+               qPrintable(statements[i]));
+  }
+
+  void schemaColumnsInOrder_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("columns");
+    QTest::newRow("账号") << "账号" << QStringList{"编号", "账号", "密码", "级别"};
+    QTest::newRow("客户") << "客户" << QStringList{"类型", "用户名", "电话", "地址", "折扣", "备注", "操作员", "编号"};
+    QTest::newRow("供应商") << "供应商" << QStringList{"类型", "用户名", "电话", "地址", "备注", "操作员", "编号"};
+    QTest::newRow("出入库记录") << "出入库记录"
+                                << QStringList{"物品名称", "简称", "规格", "型号", "单位", "单价", "数量", "日期"};
+    QTest::newRow("日记") << "日记" << QStringList{"时间", "事件", "内容"};
+  }
+  void schemaColumnsInOrder() {
+    QFETCH(QString, table);
+    QFETCH(QStringList, columns);
+    TestContext t;
+    t.createStore();
+    RecordSet rs;
+    QVERIFY(rs.prepare(QStringLiteral("select * from ") + quoteIdentifier(table), t.db()));
+    QStringList names;
+    for (int i = 1; i <= rs.columnCount(); ++i) names << rs.columnName(i);
+    QCOMPARE(names, columns);
+  }
+
+  void recordSetCountThenStep() {
+    TestContext t;
+    t.createStore();
+    for (int i = 1; i <= 3; ++i)
+      QVERIFY(t.db().execute(QStringLiteral("insert into 库存(物品名称,数量,备注) values(?1,?2,?3)"),
+                             {QStringLiteral("物品%1").arg(i), i * 10, i == 2 ? QVariant() : QVariant("备注")}));
+    RecordSet rs;
+    QCOMPARE(rs.rowCount(), 0);
+    QVERIFY(rs.prepare(QStringLiteral("select * from 库存 order by 数量"), t.db()));
+    QCOMPARE(rs.text(1), QString());  // no current row yet
+    QVERIFY(rs.count());
+    QCOMPARE(rs.rowCount(), 3);
+    QVERIFY(rs.step());  // the count left the cursor before the first row
+    QCOMPARE(rs.text(QStringLiteral("物品名称")), QStringLiteral("物品1"));
+    QCOMPARE(rs.text(1), QStringLiteral("物品1"));
+    QCOMPARE(rs.integer(QStringLiteral("数量")), 10);
+    QCOMPARE(rs.text(QStringLiteral("没有这一列")), QString());
+    QCOMPARE(rs.text(0), QString());
+    QCOMPARE(rs.text(99), QString());
+    QVERIFY(rs.step());
+    QCOMPARE(rs.text(QStringLiteral("备注")), QString());  // NULL reads as ""
+    QVERIFY(rs.step());
+    QVERIFY(!rs.step());
+    QCOMPARE(rs.text(1), QString());  // past the end
+    rs.close();
+    QVERIFY(!rs.isPrepared());
+    QVERIFY(rs.prepare(QStringLiteral("select 物品名称 from 库存 where 数量>?1"), t.db(), {15}));
+    QVERIFY(rs.count());
+    QCOMPARE(rs.rowCount(), 2);
+  }
+
+  void boundValuesAreNeverSql() {
+    TestContext t;
+    t.createStore();
+    const QString evil = QStringLiteral("x'); drop table 库存; --");
+    QVERIFY(t.db().execute(QStringLiteral("insert into 库存(物品名称) values(?1)"), {evil}));
+    QVERIFY(t.db().tableExists(QStringLiteral("库存")));
+    QCOMPARE(t.scalar(QStringLiteral("select 物品名称 from 库存")), evil);
+  }
+
+  void errorsAreReported() {
+    TestContext t;
+    t.createStore();
+    RecordSet rs;
+    QVERIFY(!rs.prepare(QStringLiteral("select * from 不存在的表"), t.db()));
+    QVERIFY(t.db().lastError().contains(QStringLiteral("no such table")));
+    QVERIFY(t.db().execute(QStringLiteral("select 1")));
+    QCOMPARE(t.db().lastError(), QString());
+    QVERIFY(!t.db().execute(QStringLiteral("insert into 没有(a) values(1)")));
+    QVERIFY(!t.db().lastError().isEmpty());
+  }
+
+  void lastErrorIsAtMost199Bytes() {
+    TestContext t;
+    t.createStore();
+    const QString longName = QString(150, QChar(0x8868));  // 150 three-byte characters
+    QVERIFY(!t.db().execute(QStringLiteral("select * from ") + quoteIdentifier(longName)));
+    const QByteArray utf8 = t.db().lastError().toUtf8();
+    QVERIFY(utf8.size() <= 199);
+    QVERIFY(utf8.size() > 150);
+    QVERIFY(QString::fromUtf8(utf8).toUtf8() == utf8);  // no character cut in half
+  }
+
+  void notADatabaseFailsAndIsLeftAlone() {
+    TestContext t;
+    const QString path = t.path(QStringLiteral("data.db"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    const QByteArray junk("this is not a database at all, just some text that fills the header page............");
+    f.write(junk);
+    f.close();
+    Database db;
+    QVERIFY(!db.open(path, true));
+    QVERIFY(!db.isOpen());
+    QVERIFY(db.lastError().contains(QStringLiteral("not a database")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), junk);
+  }
+
+  void openMissingFileWithoutCreateFails() {
+    TestContext t;
+    Database db;
+    QVERIFY(!db.open(t.path(QStringLiteral("missing.db")), false));
+    QVERIFY(!QFile::exists(t.path(QStringLiteral("missing.db"))));
+    QVERIFY(db.open(t.path(QStringLiteral("missing.db")), true));
+    QVERIFY(QFile::exists(t.path(QStringLiteral("missing.db"))));
+  }
+
+  void transactionRollsBackUnlessCommitted() {
+    TestContext t;
+    t.createStore();
+    {
+      Transaction tx(t.db());
+      QVERIFY(tx.active());
+      QVERIFY(t.db().inTransaction());
+      QVERIFY(t.db().execute(QStringLiteral("insert into 库存(物品名称) values('甲')")));
+    }
+    QVERIFY(!t.db().inTransaction());
+    QCOMPARE(t.rowCount(QStringLiteral("库存")), 0);
+    {
+      Transaction tx(t.db());
+      QVERIFY(t.db().execute(QStringLiteral("insert into 库存(物品名称) values('乙')")));
+      QVERIFY(tx.commit());
+    }
+    QCOMPARE(t.rowCount(QStringLiteral("库存")), 1);
+  }
+
+  void rollbackKeepsTheFailureMessage() {
+    TestContext t;
+    t.createStore();
+    {
+      Transaction tx(t.db());
+      QVERIFY(!t.db().execute(QStringLiteral("insert into 无此表(a) values(1)")));
+      tx.rollback();
+    }
+    QVERIFY(t.db().lastError().contains(QStringLiteral("无此表")));
+  }
+
+  void dropAndDeleteQuoteTheName() {
+    TestContext t;
+    t.createStore();
+    const QString odd = QStringLiteral("a\"b权限表");
+    QVERIFY(t.db().execute(QStringLiteral("create table %1 (x)").arg(quoteIdentifier(odd))));
+    QVERIFY(t.db().execute(QStringLiteral("insert into %1 values(1)").arg(quoteIdentifier(odd))));
+    QVERIFY(t.db().deleteAllRows(odd));
+    QCOMPARE(t.rowCount(odd), 0);
+    QVERIFY(t.db().dropTable(odd));
+    QVERIFY(!t.db().tableExists(odd));
+    QCOMPARE(quoteIdentifier(QStringLiteral("x\"y")), QStringLiteral("\"x\"\"y\""));
+  }
+
+  void workerReadsThroughItsOwnRecordSet() {
+    TestContext t;
+    t.createStore();
+    for (int i = 0; i < 500; ++i)
+      QVERIFY(t.db().execute(QStringLiteral("insert into 客户(用户名) values(?1)"), {QStringLiteral("客户%1").arg(i)}));
+    int seen = 0;
+    QThread* worker = QThread::create([&] {
+      RecordSet rs;
+      if (!rs.prepare(QStringLiteral("select 用户名 from 客户"), t.db())) return;
+      while (rs.step()) ++seen;
+    });
+    worker->start();
+    // The UI side keeps using the connection meanwhile.
+    for (int i = 0; i < 50; ++i) QCOMPARE(t.rowCount(QStringLiteral("客户")), 500);
+    QVERIFY(worker->wait(10000));
+    delete worker;
+    QCOMPARE(seen, 500);
+  }
+};
+
+QTEST_GUILESS_MAIN(DatabaseTest)
+#include "tst_database.moc"
