@@ -7,7 +7,7 @@ class Clock;
 
 // Time stamps: whole seconds between a local wall-clock date-time and 1970-01-01 08:00:00 of
 // the same clock, without any time-zone handling. All arithmetic is 64-bit, so stamps after
-// 2038 convert correctly. Date-times here are wall-clock readings (their time spec is ignored).
+// 2038 convert correctly. Date-times here are wall-clock readings (their time-zone setting is ignored).
 namespace UnixTime {
 
 // The epoch 1970-01-01 08:00:00.

@@ -1,0 +1,55 @@
+#include "core/FirstUse.h"
+
+#include "core/AppContext.h"
+#include "core/PasswordHash.h"
+#include "core/Schema.h"
+
+QString firstUseSuccessText() {
+  return QStringLiteral("初次使用成功创建账套。如需帮助，请查看程序目录中的使用说明或联系您的软件供应商。");
+}
+
+FirstUseResult runFirstUse(AppContext& ctx, const QString& account, const QString& password) {
+  using Next = FirstUseResult::Next;
+  Database& db = ctx.db();
+  if (!db.open(ctx.databasePath(), true))
+    return {Next::EndProgram, Message{QStringLiteral("创建数据库失败"), QString(), MessageIcon::None}};
+  if (account.isEmpty() || password.isEmpty())
+    return {Next::Wait, Message{QStringLiteral("管理员账号或密码不可为空"), QString(), MessageIcon::Information}};
+
+  // The hash is computed before the write lock is taken.
+  const QString hash = hashPassword(password);
+
+  Transaction tx(db);
+  if (!tx.active()) {
+    const QString error = db.lastError();
+    db.close();
+    return {Next::Wait, Message{error, QString(), MessageIcon::None}};
+  }
+  for (const QString& statement : Schema::statements()) {
+    if (!db.execute(statement)) {
+      const QString error = db.lastError();
+      db.close();  // discards the transaction: nothing is created
+      return {Next::Wait, Message{error, QString(), MessageIcon::None}};
+    }
+  }
+  const auto fatal = [&db](const QString& text) {
+    db.close();
+    return FirstUseResult{Next::EndProgram, Message{text, QString(), MessageIcon::Warning}};
+  };
+  if (hash.isEmpty() || !db.execute(QStringLiteral("insert into 账号(账号,密码,级别) values(?1,?2,?3)"),
+                                    {account, hash, QStringLiteral("管理员")}))
+    return fatal(QStringLiteral("创建管理员账号失败"));
+  if (!db.execute(QStringLiteral("insert into 客户分类(父名称) values('未分类')")))
+    return fatal(QStringLiteral("创建客户通讯录类失败"));
+  if (!db.execute(QStringLiteral("insert into 供应商分类(父名称) values('未分类')")))
+    return fatal(QStringLiteral("创建供应商通讯录类失败"));
+
+  ctx.log().write(LogClass::Event, firstUseSuccessText());
+  if (!tx.commit()) {
+    // Reporting success for a store that was not written would lose the account set.
+    const QString error = db.lastError();
+    return fatal(error.isEmpty() ? QStringLiteral("创建数据库失败") : error);
+  }
+  Schema::createIndexes(db);
+  return {Next::Done, Message{firstUseSuccessText(), QString(), MessageIcon::Information}};
+}

@@ -1,0 +1,147 @@
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "GuiTest.h"
+#include "TestContext.h"
+#include "app/FirstUseWindow.h"
+#include "core/FirstUse.h"
+#include "core/PasswordHash.h"
+#include "core/PasswordScramble.h"
+#include "core/Schema.h"
+
+namespace {
+
+void fill(FirstUseWindow& w, const QString& account, const QString& password) {
+  auto* a = w.findChild<QLineEdit*>(QStringLiteral("编辑框账号"));
+  auto* p = w.findChild<QLineEdit*>(QStringLiteral("编辑框密码"));
+  QVERIFY(a && p);
+  a->clear();
+  typeText(a, account);
+  p->clear();
+  typeText(p, password);
+}
+
+void press(FirstUseWindow& w) {
+  auto* b = w.findChild<QPushButton*>(QStringLiteral("超级按钮开账"));
+  QVERIFY(b);
+  QTest::mouseClick(b, Qt::LeftButton);
+}
+
+}  // namespace
+
+class FirstUseWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void controls() {
+    TestContext t;
+    FirstUseWindow w(t.ctx());
+    QCOMPARE(w.windowTitle(), QStringLiteral("初次使用，请先开账"));
+    QCOMPARE(w.size(), QSize(340, 181));
+    QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("编辑框账号"))->text(), QStringLiteral("admin"));
+    QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("编辑框密码"))->text(), QString());
+    QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("超级按钮开账"))->geometry(), QRect(145, 111, 80, 30));
+  }
+
+  void emptyFieldsAreRefused_data() {
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("empty password") << "admin"
+                                    << "";
+    QTest::newRow("empty account") << ""
+                                   << "secret";
+  }
+  void emptyFieldsAreRefused() {
+    QFETCH(QString, account);
+    QFETCH(QString, password);
+    TestContext t;
+    FirstUseWindow w(t.ctx());
+    w.show();
+    fill(w, account, password);
+    press(w);
+    const QList<Message> expected{{QStringLiteral("管理员账号或密码不可为空"), QString(), MessageIcon::Information}};
+    QCOMPARE(t.ui().messages(), expected);
+    QVERIFY(!w.setupSucceeded());
+    QVERIFY(w.isVisible());
+    QVERIFY(QFile::exists(t.path(QStringLiteral("data.db"))));
+    QVERIFY(t.db().tableNames().isEmpty());
+  }
+
+  void successCreatesTheAccountSet() {
+    TestContext t;
+    FirstUseWindow w(t.ctx());
+    w.show();
+    fill(w, QStringLiteral("老板"), QStringLiteral("密码abc"));
+    press(w);
+    QVERIFY(w.setupSucceeded());
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    const QList<Message> shown{{firstUseSuccessText(), QString(), MessageIcon::Information}};
+    QCOMPARE(t.ui().messages(), shown);
+    QVERIFY(firstUseSuccessText().startsWith(QStringLiteral("初次使用成功创建账套。")));
+
+    QStringList tables = t.db().tableNames();
+    QStringList expected = Schema::tableNames();
+    tables.sort();
+    expected.sort();
+    QCOMPARE(tables, expected);
+
+    RecordSet rs;
+    QVERIFY(rs.prepare(QStringLiteral("select * from 账号"), t.db()));
+    QVERIFY(rs.count());
+    QCOMPARE(rs.rowCount(), 1);
+    QVERIFY(rs.step());
+    QCOMPARE(rs.text(QStringLiteral("账号")), QStringLiteral("老板"));
+    QCOMPARE(rs.text(QStringLiteral("级别")), QStringLiteral("管理员"));
+    const QString stored = rs.text(QStringLiteral("密码"));
+    QVERIFY(isPasswordHash(stored));
+    QVERIFY(!stored.contains(QStringLiteral("密码abc")));
+    QVERIFY(stored != scramblePassword(QStringLiteral("密码abc"), scrambleKey()));
+    QVERIFY(verifyPassword(QStringLiteral("密码abc"), stored));
+    rs.close();
+
+    QCOMPARE(t.scalar(QStringLiteral("select group_concat(父名称) from 客户分类")), QStringLiteral("未分类"));
+    QCOMPARE(t.scalar(QStringLiteral("select group_concat(父名称) from 供应商分类")), QStringLiteral("未分类"));
+    QCOMPARE(t.rowCount(QStringLiteral("日记")), 1);
+    QCOMPARE(t.scalar(QStringLiteral("select 事件 from 日记")), QStringLiteral("事件"));
+    QCOMPARE(t.scalar(QStringLiteral("select 内容 from 日记")), firstUseSuccessText());
+    QVERIFY(!t.db().inTransaction());
+  }
+
+  void failedTableStatementCreatesNothing() {
+    TestContext t;
+    // A store where one of the tables already exists: its CREATE TABLE fails.
+    {
+      Database db;
+      QVERIFY(db.open(t.path(QStringLiteral("data.db")), true));
+      QVERIFY(db.execute(QStringLiteral("create table 日记 (x)")));
+    }
+    FirstUseWindow w(t.ctx());
+    w.show();
+    fill(w, QStringLiteral("admin"), QStringLiteral("1"));
+    press(w);
+    QCOMPARE(t.ui().messages().size(), 1);
+    QCOMPARE(t.ui().lastMessage().text, QStringLiteral("table [日记] already exists"));
+    QCOMPARE(t.ui().lastMessage().icon, MessageIcon::None);
+    QVERIFY(!w.setupSucceeded());
+    QVERIFY(!w.mustEndProgram());
+    QVERIFY(w.isVisible());
+    QVERIFY(!t.db().isOpen());
+    Database check;
+    QVERIFY(check.open(t.path(QStringLiteral("data.db")), false));
+    QCOMPARE(check.tableNames(), QStringList{QStringLiteral("日记")});
+  }
+
+  void closingWithoutSuccessEndsTheProgram() {
+    TestContext t;
+    FirstUseWindow w(t.ctx());
+    w.show();
+    w.close();
+    QVERIFY(!w.setupSucceeded());
+    QCOMPARE(w.result(), int(QDialog::Rejected));
+  }
+};
+
+QTEST_MAIN(FirstUseWindowTest)
+#include "tst_firstusewindow.moc"
