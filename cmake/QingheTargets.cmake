@@ -1,9 +1,9 @@
 # Helpers that keep the per-folder CMake files short.
 
 # qinghe_feature(NAME [DEPENDS libs...])
-# Builds two libraries from the files of the current folder: NAME from the logic files
-# (everything except *Window.*), which may use core only, and NAME_ui from the *Window.*
-# files, which may use Widgets. The split keeps window code out of the logic libraries.
+# Builds two libraries from the files of the current folder: NAME from the logic files,
+# which may use core only, and NAME_ui from the window files (*Window.*, *Page.*, *Widget.*),
+# which may use Widgets. The split keeps window code out of the logic libraries.
 function(qinghe_feature name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;UI_DEPENDS" ${ARGN})
   file(GLOB _all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -11,7 +11,7 @@ function(qinghe_feature name)
   set(_ui)
   foreach(_f IN LISTS _all)
     get_filename_component(_n ${_f} NAME)
-    if(_n MATCHES "Window\\.(cpp|h)$")
+    if(_n MATCHES "(Window|Page|Widget)\\.(cpp|h)$")
       list(APPEND _ui ${_f})
     else()
       list(APPEND _logic ${_f})

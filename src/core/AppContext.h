@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "core/Clock.h"
@@ -45,6 +46,10 @@ class AppContext {
   // Colour the document register by settlement / the operation log by event class.
   bool registerColours = true;
   bool logColours = true;
+
+  // Shows the stock warning hint of the main window (set by the main window; the stock
+  // warning check calls it). Empty until a main window exists.
+  std::function<void(const QString& hint)> showStockWarningHint;
 
   // Loads the print header and the two colour switches from the settings file.
   void loadSettings();
