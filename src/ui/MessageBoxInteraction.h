@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/Interaction.h"
+
+// The Interaction that windows use: message boxes, yes/no questions, input boxes, file and
+// colour dialogs of the toolkit. Every dialog is modal and parented to the active window.
+class MessageBoxInteraction final : public Interaction {
+ public:
+  void showMessage(const Message& message) override;
+  bool askYesNo(const Message& question) override;
+  std::optional<QString> askText(const QString& prompt, const QString& title, const QString& initial) override;
+  QString openFileName(const QString& caption, const QString& directory, const QString& filter) override;
+  QString saveFileName(const QString& caption, const QString& directory, const QString& filter) override;
+  std::optional<quint32> chooseColour(quint32 initial) override;
+
+  using Interaction::askYesNo;
+  using Interaction::showMessage;
+};
