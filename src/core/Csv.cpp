@@ -1,0 +1,204 @@
+#include "core/Csv.h"
+
+#include <QStringDecoder>
+
+QString decodeCsvBytes(const QByteArray& bytes, bool* ok) {
+  if (ok != nullptr) {
+    *ok = true;
+  }
+  static const QByteArray kBom("\xEF\xBB\xBF");
+  if (bytes.startsWith(kBom)) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    return utf8.decode(QByteArrayView(bytes).sliced(kBom.size()));
+  }
+  // Stateless: an incomplete sequence at the end is an error, not a remainder kept for later.
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8.decode(bytes);
+  if (!utf8.hasError()) {
+    return text;
+  }
+  QStringDecoder gb18030("GB18030", QStringDecoder::Flag::Stateless);
+  if (!gb18030.isValid()) {
+    if (ok != nullptr) {
+      *ok = false;
+    }
+    return text;
+  }
+  return gb18030.decode(bytes);
+}
+
+namespace {
+
+class CsvParser {
+ public:
+  CsvParser(const QString& text, int fieldCount) : text_(text), n_(text.size()), fieldCount_(qMax(1, fieldCount)) {}
+
+  CsvParseResult run() {
+    CsvParseResult result;
+    if (n_ > 0 && text_.at(0) == QChar(0xFEFF)) {
+      i_ = 1;
+    }
+    while (i_ < n_) {
+      const int startLine = line_;
+      CsvRecord record;
+      record.lineNumber = startLine;
+      if (!readRecord(record.fields)) {
+        return failure(std::move(result), CsvError::UnclosedQuote, startLine);
+      }
+      if (isBlank(record.fields)) {
+        continue;
+      }
+      if (record.fields.size() < fieldCount_) {
+        return failure(std::move(result), CsvError::TooFewFields, startLine);
+      }
+      result.records.append(std::move(record));
+    }
+    return result;
+  }
+
+ private:
+  static CsvParseResult failure(CsvParseResult result, CsvError error, int line) {
+    result.ok = false;
+    result.error = error;
+    result.badLine = line;
+    return result;
+  }
+
+  static bool isBlank(const QStringList& fields) {
+    for (const QString& f : fields) {
+      for (const QChar c : f) {
+        if (!c.isSpace()) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
+  // True at a line end: LF, CR LF, a CR that ends the text, or the end of the text.
+  bool atLineEnd(qsizetype i) const {
+    if (i >= n_) {
+      return true;
+    }
+    const QChar c = text_.at(i);
+    if (c == QLatin1Char('\n')) {
+      return true;
+    }
+    return c == QLatin1Char('\r') && (i + 1 == n_ || text_.at(i + 1) == QLatin1Char('\n'));
+  }
+
+  // Steps over the line end at i_ (nothing at the end of the text).
+  void skipLineEnd() {
+    if (i_ < n_ && text_.at(i_) == QLatin1Char('\r')) {
+      ++i_;
+    }
+    if (i_ < n_ && text_.at(i_) == QLatin1Char('\n')) {
+      ++i_;
+      ++line_;
+    }
+  }
+
+  // Appends the raw characters from i_ up to the line end, or up to the next comma when
+  // `stopAtComma`; leaves i_ there.
+  void takeRaw(QString& field, bool stopAtComma) {
+    const qsizetype from = i_;
+    while (!atLineEnd(i_) && !(stopAtComma && text_.at(i_) == QLatin1Char(','))) {
+      ++i_;
+    }
+    field += QStringView(text_).sliced(from, i_ - from);
+  }
+
+  // Reads the quoted part of a field, i_ on the opening quote. False when it is never closed.
+  bool takeQuoted(QString& field) {
+    ++i_;
+    while (i_ < n_) {
+      const QChar c = text_.at(i_);
+      if (c == QLatin1Char('"')) {
+        if (i_ + 1 < n_ && text_.at(i_ + 1) == QLatin1Char('"')) {
+          field += QLatin1Char('"');
+          i_ += 2;
+          continue;
+        }
+        ++i_;
+        return true;
+      }
+      if (c == QLatin1Char('\n')) {
+        ++line_;
+      }
+      field += c;
+      ++i_;
+    }
+    return false;
+  }
+
+  // Reads one record (one line, or more when a quoted field holds line breaks) and steps over
+  // its line end. False on an unclosed quote.
+  bool readRecord(QStringList& fields) {
+    while (true) {
+      const bool last = fields.size() == fieldCount_ - 1;
+      QString field;
+      if (i_ < n_ && text_.at(i_) == QLatin1Char('"')) {
+        if (!takeQuoted(field)) {
+          return false;
+        }
+      }
+      takeRaw(field, !last);
+      fields.append(std::move(field));
+      if (!last && i_ < n_ && text_.at(i_) == QLatin1Char(',')) {
+        ++i_;
+        continue;
+      }
+      skipLineEnd();
+      return true;
+    }
+  }
+
+  const QString& text_;
+  const qsizetype n_;
+  const int fieldCount_;
+  qsizetype i_ = 0;
+  int line_ = 1;
+};
+
+}  // namespace
+
+CsvParseResult parseCsv(const QString& text, int fieldCount) {
+  return CsvParser(text, fieldCount).run();
+}
+
+CsvParseResult parseCsvBytes(const QByteArray& bytes, int fieldCount) {
+  return parseCsv(decodeCsvBytes(bytes), fieldCount);
+}
+
+QString csvQuoteCell(const QString& cell) {
+  QString out;
+  out.reserve(cell.size() + 3);
+  out += QLatin1Char('"');
+  if (!cell.isEmpty()) {
+    const QChar first = cell.at(0);
+    if (first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-') ||
+        first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r')) {
+      out += QLatin1Char('\'');
+    }
+  }
+  for (const QChar c : cell) {
+    if (c == QLatin1Char('"')) {
+      out += QLatin1Char('"');
+    }
+    out += c;
+  }
+  out += QLatin1Char('"');
+  return out;
+}
+
+QString csvLine(const QStringList& cells) {
+  QString line;
+  for (qsizetype i = 0; i < cells.size(); ++i) {
+    if (i > 0) {
+      line += QLatin1Char(',');
+    }
+    line += csvQuoteCell(cells.at(i));
+  }
+  line += QLatin1String("\r\n");
+  return line;
+}
