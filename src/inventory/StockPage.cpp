@@ -1,0 +1,278 @@
+#include "StockPage.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/Permission.h"
+#include "inventory/StockImport.h"
+#include "inventory/StockItems.h"
+#include "inventory/StockQuery.h"
+#include "ui/ColourPicker.h"
+#include "ui/GridControl.h"
+#include "ui/GridExport.h"
+#include "ui/WindowsColour.h"
+
+namespace {
+
+const QString kColourSection = QStringLiteral("颜色");
+const QString kLineSection = QStringLiteral("线条");
+const QString kStockKey = QStringLiteral("库存");
+const QString kCsvFilter = QStringLiteral("CSV文件 (*.csv)");
+const QColor kWhite(255, 255, 255);
+const QColor kBlue(0, 0, 255);
+const QColor kCostBackground(192, 96, 0);
+const QColor kPriceBackground(255, 168, 255);
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& place) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  button->setGeometry(place);
+  button->setCursor(Qt::PointingHandCursor);
+  return button;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& place) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(name);
+  label->setGeometry(place);
+  label->setAttribute(Qt::WA_TranslucentBackground);
+  return label;
+}
+
+QString desktopFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+// One stock row for the grid: column 0 is left to the grid's row number, result column j goes
+// to grid column j, and non-empty prices carry the unit "元".
+void writeStockRow(const RecordSet& records, GridRowBatch& batch) {
+  batch.addCell({});
+  const int columns = records.columnCount();
+  for (int j = 1; j <= columns; ++j) {
+    if (j == kStockCostColumn || j == kStockPriceColumn) {
+      const QString price = records.text(j);
+      batch.addCell(price.isEmpty() ? price : price + QStringLiteral("元"));
+    } else {
+      batch.addCell(records.text(j));
+    }
+  }
+}
+
+}  // namespace
+
+StockPage::StockPage(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+  buildControls();
+  whiteHeaderText();
+  applyStartupLooks();
+  layoutGrid();
+}
+
+StockPage::~StockPage() = default;
+
+void StockPage::buildControls() {
+  // The title picture lies behind the tool row; the grid covers its lower edge.
+  title_ = new QLabel(this);
+  title_->setObjectName(QStringLiteral("图片框标题"));
+  title_->setGeometry(0, 0, 500, 112);
+  title_->setStyleSheet(QStringLiteral(
+      "QLabel#图片框标题 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #eef3f8, stop:1 #dde6ef); }"));
+
+  insertButton_ = makeButton(this, QStringLiteral("超级按钮插入"), QStringLiteral("插入"), {8, 8, 80, 30});
+  importButton_ = makeButton(this, QStringLiteral("超级按钮导入库存"), QStringLiteral("导入库存"), {96, 8, 80, 30});
+  templateButton_ = makeButton(this, QStringLiteral("超级按钮导出模版"), QStringLiteral("导出模版"), {183, 8, 80, 30});
+  exportButton_ = makeButton(this, QStringLiteral("超级按钮导出库存"), QStringLiteral("导出库存"), {270, 8, 80, 30});
+  clearButton_ = makeButton(this, QStringLiteral("超级按钮清空库存"), QStringLiteral("清空库存"), {357, 8, 80, 30});
+  makeLabel(this, QStringLiteral("透明标签1"), QStringLiteral("设置表格颜色："), {461, 11, 79, 24});
+  colourPicker_ = new ColourPicker(ctx_.interaction(), this);
+  colourPicker_->setObjectName(QStringLiteral("颜色选择器库存"));
+  colourPicker_->setGeometry(551, 11, 80, 24);
+
+  makeLabel(this, QStringLiteral("透明标签2"), QStringLiteral("查询条件："), {8, 47, 80, 24});
+  keyField_ = new QComboBox(this);
+  keyField_->setObjectName(QStringLiteral("组合框库存关键"));
+  keyField_->setGeometry(72, 46, 105, 20);
+  keyField_->addItems(stockKeyFieldItems());
+  keyword_ = new QLineEdit(this);
+  keyword_->setObjectName(QStringLiteral("编辑框库存关键字"));
+  keyword_->setGeometry(179, 44, 227, 27);
+  makeLabel(this, QStringLiteral("透明标签3"), QStringLiteral("数量"), {411, 45, 32, 24});
+  comparison_ = new QComboBox(this);
+  comparison_->setObjectName(QStringLiteral("组合框等号"));
+  comparison_->setGeometry(442, 44, 105, 20);
+  comparison_->addItems(quantityComparisonItems());
+  quantity_ = new QLineEdit(this);
+  quantity_->setObjectName(QStringLiteral("编辑框库存数量"));
+  quantity_->setGeometry(552, 41, 112, 27);
+  queryButton_ = makeButton(this, QStringLiteral("超级按钮查询"), QStringLiteral("查询"), {676, 40, 80, 30});
+
+  grid_ = new GridControl(this);
+  grid_->setObjectName(QStringLiteral("高级表格库存"));
+  grid_->setGeometry(0, 80, 786, 535);
+
+  menu_ = new QMenu(QStringLiteral("库存"), this);
+  menu_->setObjectName(QStringLiteral("库存"));
+  QAction* change = menu_->addAction(QStringLiteral("修改产品参数"));
+  QAction* remove = menu_->addAction(QStringLiteral("删除该条库存"));
+
+  connect(queryButton_, &QPushButton::clicked, this, &StockPage::runQuery);
+  connect(insertButton_, &QPushButton::clicked, this, &StockPage::insertItem);
+  connect(importButton_, &QPushButton::clicked, this, &StockPage::importStock);
+  connect(templateButton_, &QPushButton::clicked, this, &StockPage::exportTemplate);
+  connect(exportButton_, &QPushButton::clicked, this, &StockPage::exportStock);
+  connect(clearButton_, &QPushButton::clicked, this, &StockPage::clearStock);
+  connect(colourPicker_, &ColourPicker::colourChanged, this, &StockPage::headerColourPicked);
+  connect(change, &QAction::triggered, this, &StockPage::changeItem);
+  connect(remove, &QAction::triggered, this, &StockPage::deleteItem);
+  connect(grid_, &GridControl::rightButtonReleased, this,
+          [this](int, int, const QPoint& globalPos) { gridRightReleased(globalPos); });
+  connect(grid_, &GridControl::fillFinished, this, [this](int rows, bool) {
+    busy_ = false;
+    emit queryFinished(rows);
+  });
+}
+
+void StockPage::whiteHeaderText() {
+  grid_->setTextColour(CellRange{0, 0, 0, qMax(grid_->columnCount() - 1, 0)}, kWhite);
+}
+
+void StockPage::applyStartupLooks() {
+  const quint32 colour = ctx_.settings().readColour(kColourSection, kStockKey);
+  colourPicker_->setColour(colour);
+  grid_->setHeaderColour(colourFromWindows(colour));
+  grid_->setLineStyle(ctx_.settings().readLineStyle(kLineSection, kStockKey));
+}
+
+void StockPage::layoutGrid() {
+  grid_->setRowCount(1);
+  const QStringList headers = stockGridHeaders();
+  const QList<int> widths = stockGridWidths(ctx_.user().isAdministrator());
+  grid_->setColumnCount(int(headers.size()));
+  for (int c = 0; c < headers.size(); ++c) {
+    grid_->setText(0, c, headers[c]);
+    grid_->setColumnWidth(c, widths[c]);
+  }
+  grid_->setColumnTextColour(1, kBlue);
+  grid_->setColumnBackground(kStockCostColumn, kCostBackground);
+  grid_->setColumnBackground(kStockPriceColumn, kPriceBackground);
+  whiteHeaderText();
+}
+
+void StockPage::applyLogin() {
+  grid_->setEditable(CheckPermission(ctx_, QStringLiteral("修改库存")));
+  layoutGrid();
+}
+
+void StockPage::applyTabSize(int tabWidth, int tabHeight, int titleWidth) {
+  grid_->resize(tabWidth - 20, tabHeight - 85);
+  title_->resize(titleWidth, title_->height());
+}
+
+void StockPage::headerColourPicked(quint32 colour) {
+  grid_->setHeaderColour(colourFromWindows(colour));
+  ctx_.settings().write(kColourSection, kStockKey, QString::number(colour));
+}
+
+void StockPage::runQuery() {
+  if (busy_) return;
+  busy_ = true;
+  whiteHeaderText();
+  const StockQueryRequest request{keyField_->currentIndex(), comparison_->currentIndex(), keyword_->text(),
+                                  quantity_->text()};
+  std::unique_ptr<RecordSet> records = openStockQuery(ctx_.db(), request);
+  if (!records) {
+    ctx_.interaction().showMessage(kOpenRecordSetFailed);
+    busy_ = false;
+    return;
+  }
+  // The rows are not counted first: the grid grows while they are read, so the first screen
+  // shows at once and a large stock is read only once.
+  layoutGrid();
+  grid_->startFill(std::make_unique<RecordSetRowSource>(std::move(records), writeStockRow));
+}
+
+void StockPage::gridRightReleased(const QPoint& globalPos) {
+  if (grid_->cursorRow() == -1) return;
+  menu_->popup(globalPos);
+}
+
+void StockPage::insertItem() {}
+
+void StockPage::changeItem() {}
+
+void StockPage::deleteItem() {
+  if (!CheckPermission(ctx_, QStringLiteral("删除库存"))) {
+    ctx_.interaction().showMessage(QStringLiteral("你没有权限删除库存"));
+    return;
+  }
+  const int row = grid_->cursorRow();
+  if (row < 1) return;
+  const QString name = grid_->text(row, 1);
+  if (!ctx_.interaction().askYesNo(deleteItemQuestion(name))) return;
+  ctx_.interaction().show(deleteStockItem(ctx_, name));
+}
+
+void StockPage::clearStock() {
+  if (!CheckPermission(ctx_, QStringLiteral("清空库存"))) {
+    ctx_.interaction().showMessage(QStringLiteral("你没有权限清空库存"));
+    return;
+  }
+  ctx_.interaction().show(::clearStock(ctx_));
+}
+
+void StockPage::importStock() {
+  Interaction& ui = ctx_.interaction();
+  if (!CheckPermission(ctx_, QStringLiteral("导入库存"))) {
+    ui.showMessage(QStringLiteral("你没有权限导入库存"));
+    return;
+  }
+  if (!ui.askYesNo(importQuestion(), MessageIcon::None, importQuestionTitle())) return;
+  const Outcome empty = checkStockEmptyForImport(ctx_);
+  if (!empty.ok) {
+    ui.show(empty);
+    return;
+  }
+  const QString path = ui.openFileName(QStringLiteral("导入库存"), desktopFolder(), kCsvFilter);
+  if (path.isEmpty()) {
+    ui.showMessage(QStringLiteral("打开对话框失败"));
+    return;
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    ui.showMessage(QStringLiteral("无法读取文件：") + path, MessageIcon::Warning);
+    return;
+  }
+  const QByteArray bytes = file.readAll();
+  file.close();
+  // While the rows are stored the window repaints, but takes no input: nothing may change the
+  // stock in the middle of the import's transaction.
+  const StockImportResult result =
+      importStockCsv(ctx_, bytes, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+  for (const Message& message : result.messages) ui.showMessage(message);
+}
+
+void StockPage::exportTemplate() {
+  Interaction& ui = ctx_.interaction();
+  QString path = ui.saveFileName(QStringLiteral("导出模版"), desktopFolder(), kCsvFilter);
+  if (path.isEmpty()) {
+    ui.showMessage(QStringLiteral("打开对话框失败"));
+    return;
+  }
+  if (!path.endsWith(QLatin1String(".csv"))) path += QLatin1String(".csv");
+  QSaveFile file(path);
+  const QByteArray bytes = stockTemplateBytes();
+  const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+  ui.showMessage(written ? QStringLiteral("导出完毕") : QStringLiteral("导出失败"));
+}
+
+void StockPage::exportStock() {
+  ExportGridCsv(*grid_, ctx_.interaction());
+}
