@@ -13,6 +13,7 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Permission.h"
+#include "inventory/ItemEditWindow.h"
 #include "inventory/StockImport.h"
 #include "inventory/StockItems.h"
 #include "inventory/StockQuery.h"
@@ -204,9 +205,27 @@ void StockPage::gridRightReleased(const QPoint& globalPos) {
   menu_->popup(globalPos);
 }
 
-void StockPage::insertItem() {}
+void StockPage::insertItem() {
+  if (!CheckPermission(ctx_, QStringLiteral("插入库存"))) {
+    ctx_.interaction().showMessage(QStringLiteral("你没权限插入库存"));
+    return;
+  }
+  ItemEditWindow editor(ctx_, ItemEditWindow::Mode::Insert, {}, window());
+  editor.exec();
+}
 
-void StockPage::changeItem() {}
+void StockPage::changeItem() {
+  const int row = grid_->cursorRow();
+  if (row < 1) return;
+  if (!CheckPermission(ctx_, QStringLiteral("库存调整"))) {
+    ctx_.interaction().showMessage(QStringLiteral("你没权限调整库存"));
+    return;
+  }
+  QStringList texts;
+  for (int c = 1; c < grid_->columnCount(); ++c) texts << grid_->text(row, c);
+  ItemEditWindow editor(ctx_, ItemEditWindow::Mode::Update, texts, window());
+  editor.exec();
+}
 
 void StockPage::deleteItem() {
   if (!CheckPermission(ctx_, QStringLiteral("删除库存"))) {
