@@ -1,1 +1,0 @@
-// Bench support library anchor: keeps the library non-empty before any helper lands.
