@@ -3,8 +3,7 @@
 GridStyleTable::GridStyleTable() {
   cells_.push_back(CellStyle{});
   cellIds_.insert(CellStyle{}, 0);
-  rows_.push_back({});
-  rowIds_.insert({}, 0);
+  rows_.push_back({});  // row look 0: nothing set; found without the hash
 }
 
 quint32 GridStyleTable::internCell(const CellStyle& style) {
@@ -23,6 +22,7 @@ quint32 GridStyleTable::cellOf(quint32 rowStyle, int column) const {
 
 quint32 GridStyleTable::internRow(QList<quint32> cells) {
   while (!cells.isEmpty() && cells.last() == 0) cells.removeLast();
+  if (cells.isEmpty()) return 0;
   const auto it = rowIds_.constFind(cells);
   if (it != rowIds_.constEnd()) return it.value();
   const auto id = quint32(rows_.size());

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -126,6 +127,7 @@ class TestGridControl : public QObject {
   void printsAllRowsOverPages();
   void printedTextIsReadable();
   void printPreviewShowsThePages();
+  void cancelledPrintDialogPrintsNothing();
   void fillAppendsEveryRow();
   void fillLetsTheWindowRunBetweenSlices();
   void fillCanBeCancelled();
@@ -620,6 +622,25 @@ void TestGridControl::printPreviewShowsThePages() {
   g.printPreview();
   delete timer;
   QVERIFY(pages >= 2);
+}
+
+void TestGridControl::cancelledPrintDialogPrintsNothing() {
+  GridControl& g = *grid_;
+  layOut(g, {70, 150, 80}, 3);
+  QString title;
+  auto* timer = new QTimer(this);
+  timer->setInterval(20);
+  connect(timer, &QTimer::timeout, this, [&, timer] {
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) return;
+    timer->stop();
+    title = dialog->windowTitle();
+    dialog->reject();
+  });
+  timer->start();
+  QVERIFY(!g.print());
+  delete timer;
+  QCOMPARE(title, QStringLiteral("打印"));
 }
 
 void TestGridControl::fillAppendsEveryRow() {
