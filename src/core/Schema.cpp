@@ -60,7 +60,14 @@ bool createIndexes(Database& db) {
   // Looking an item up by name happens on every insert, import line and document line.
   // Only tables that exist get an index; an empty store (abandoned first use) stays empty.
   if (!db.tableExists(QStringLiteral("库存"))) return true;
-  return db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS [库存_物品名称] ON [库存](物品名称)"));
+  if (!db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS [库存_物品名称] ON [库存](物品名称)"))) return false;
+  // Contacts are looked up by name when one is added, on every import line and when a document
+  // names its customer or supplier.
+  for (const QString& table : {QStringLiteral("客户"), QStringLiteral("供应商")}) {
+    if (!db.tableExists(table)) continue;
+    if (!db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS [%1_用户名] ON [%1](用户名)").arg(table))) return false;
+  }
+  return true;
 }
 
 QString permissionTableName(const QString& account) {
