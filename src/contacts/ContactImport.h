@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "contacts/ContactBook.h"
+#include "core/Interaction.h"
+
+class AppContext;
+
+// The header line of the contact import file, which the empty template holds.
+QString contactTemplateHeader();
+// The empty template: the header line and CR LF, as GBK text (89 bytes). The same for both
+// books.
+QByteArray contactTemplateBytes();
+
+// A file name with ".csv" appended unless it ends with ".csv" already.
+QString withCsvSuffix(const QString& path);
+
+struct ContactImportResult {
+  bool ok = false;
+  int imported = 0;         // contacts stored
+  QList<Message> messages;  // in the order they are shown
+};
+
+// Called with (0, lines) before the first data line, (n, lines) after the n-th, and (0, lines)
+// at the end; lines counts the header too.
+using ContactImportProgress = std::function<void(int position, int lines)>;
+
+// Adds the contacts of an import file (the template's layout: 所属分类, 姓名, 电话, 地址, 折扣,
+// 备注; the first line is the header) to the book, all or nothing, in one transaction.
+// A name that the book has already, or that an earlier line of the file has, stops the import
+// with "[" + name + "]已存在，请修改再继续"; so does a line with too few fields (naming its line).
+// Customers get 折扣 from the file; for suppliers it is read and ignored. 操作员 is the current
+// account. The category is stored as written.
+ContactImportResult importContacts(AppContext& ctx, const ContactBook& book, const QByteArray& fileBytes,
+                                   const ContactImportProgress& progress = {});

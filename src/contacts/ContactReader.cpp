@@ -1,0 +1,115 @@
+#include "contacts/ContactReader.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include "core/Database.h"
+
+namespace {
+
+// The first block is handed over after this many rows; each later block may be four times
+// larger, up to kLargestBlock, or is handed over when kHandOverMs have passed since the last.
+constexpr int kFirstBlock = 32;
+constexpr int kLargestBlock = 8192;
+constexpr qint64 kHandOverMs = 40;
+
+}  // namespace
+
+ContactReader::ContactReader(Database& db, QObject* parent) : QObject(parent), db_(db) {}
+
+ContactReader::~ContactReader() {
+  stop();
+}
+
+bool ContactReader::start(const ContactQuery& query) {
+  if (reading_) return false;
+  if (thread_) {
+    // The worker of the previous read has handed everything over and is ending.
+    thread_->wait();
+    delete thread_;
+    thread_ = nullptr;
+  }
+  reading_ = true;
+  stopRequested_ = false;
+  const quint64 id = ++lastId_;
+  readId_ = id;
+  thread_ = QThread::create([this, id, query] { work(id, query); });
+  thread_->start();
+  return true;
+}
+
+void ContactReader::stop() {
+  if (thread_) {
+    stopRequested_ = true;
+    thread_->wait();
+    delete thread_;
+    thread_ = nullptr;
+  }
+  // Blocks the worker posted before it stopped are still queued; they find no read to join.
+  readId_ = 0;
+  reading_ = false;
+}
+
+void ContactReader::post(quint64 id, std::function<void()> deliver) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, id, deliver = std::move(deliver)] {
+        if (id == readId_) deliver();
+      },
+      Qt::QueuedConnection);
+}
+
+void ContactReader::end(quint64 id) {
+  if (id != readId_) return;
+  readId_ = 0;
+  reading_ = false;
+}
+
+void ContactReader::work(quint64 id, const ContactQuery& query) {
+  RecordSet records;
+  if (!records.prepare(query.sql, db_, query.params)) {
+    const QString error = db_.lastError();
+    post(id, [this, id, error] {
+      end(id);
+      emit failed(error);
+    });
+    return;
+  }
+  bool more = records.step();
+  post(id, [this, more] { emit opened(more); });
+
+  constexpr int columns = ContactRowBlock::kColumns;
+  int limit = kFirstBlock;
+  int inBlock = 0;
+  int total = 0;
+  bool stopped = false;
+  ContactRowBlock block;
+  block.cells.reserve(limit * columns);
+  QElapsedTimer sinceHandOver;
+  sinceHandOver.start();
+  const auto handOver = [&] {
+    post(id, [this, b = std::move(block)] { emit rowsRead(b); });
+    block = ContactRowBlock();
+    limit = qMin(limit * 4, kLargestBlock);
+    block.cells.reserve(limit * columns);
+    inBlock = 0;
+    sinceHandOver.restart();
+  };
+  while (more) {
+    if (stopRequested_.load(std::memory_order_relaxed)) {
+      stopped = true;
+      break;
+    }
+    for (int c = 1; c <= columns; ++c) block.cells << records.text(c);
+    ++inBlock;
+    ++total;
+    if (inBlock >= limit || sinceHandOver.elapsed() >= kHandOverMs) handOver();
+    more = records.step();
+  }
+  if (inBlock > 0) handOver();
+  records.close();
+  post(id, [this, id, total, stopped] {
+    end(id);
+    emit finished(total, stopped);
+  });
+}
