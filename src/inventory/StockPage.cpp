@@ -14,6 +14,7 @@
 #include "core/Database.h"
 #include "core/Permission.h"
 #include "inventory/ItemEditWindow.h"
+#include "inventory/StockCursor.h"
 #include "inventory/StockImport.h"
 #include "inventory/StockItems.h"
 #include "inventory/StockQuery.h"
@@ -53,20 +54,35 @@ QString desktopFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
 }
 
-// One stock row for the grid: column 0 is left to the grid's row number, result column j goes
-// to grid column j, and non-empty prices carry the unit "元".
-void writeStockRow(const RecordSet& records, GridRowBatch& batch) {
-  batch.addCell({});
-  const int columns = records.columnCount();
-  for (int j = 1; j <= columns; ++j) {
-    if (j == kStockCostColumn || j == kStockPriceColumn) {
-      const QString price = records.text(j);
-      batch.addCell(price.isEmpty() ? price : price + QStringLiteral("元"));
-    } else {
-      batch.addCell(records.text(j));
+// The rows of a stock listing for the grid: column 0 is left to the grid's row number, result
+// column j goes to grid column j, and non-empty prices carry the unit "元". The bytes go from
+// the database to the grid as they are.
+class StockRowSource final : public GridRowSource {
+ public:
+  explicit StockRowSource(std::unique_ptr<StockCursor> cursor) : cursor_(std::move(cursor)) {}
+
+  bool readRow(GridRowBatch& batch) override {
+    if (!cursor_->next()) return false;
+    batch.addCellUtf8({});
+    const int columns = cursor_->columnCount();
+    for (int j = 1; j <= columns; ++j) {
+      const std::string_view text = cursor_->utf8(j);
+      if ((j == kStockCostColumn || j == kStockPriceColumn) && !text.empty()) {
+        price_.assign(text);
+        price_ += kYuan;
+        batch.addCellUtf8(price_);
+      } else {
+        batch.addCellUtf8(text);
+      }
     }
+    return true;
   }
-}
+
+ private:
+  static constexpr std::string_view kYuan = "\xE5\x85\x83";  // 元
+  std::unique_ptr<StockCursor> cursor_;
+  std::string price_;
+};
 
 }  // namespace
 
@@ -188,8 +204,8 @@ void StockPage::runQuery() {
   whiteHeaderText();
   const StockQueryRequest request{keyField_->currentIndex(), comparison_->currentIndex(), keyword_->text(),
                                   quantity_->text()};
-  std::unique_ptr<RecordSet> records = openStockQuery(ctx_.db(), request);
-  if (!records) {
+  std::unique_ptr<StockCursor> rows = openStockQuery(ctx_.db(), request);
+  if (!rows) {
     ctx_.interaction().showMessage(kOpenRecordSetFailed);
     busy_ = false;
     return;
@@ -197,7 +213,7 @@ void StockPage::runQuery() {
   // The rows are not counted first: the grid grows while they are read, so the first screen
   // shows at once and a large stock is read only once.
   layoutGrid();
-  grid_->startFill(std::make_unique<RecordSetRowSource>(std::move(records), writeStockRow));
+  grid_->startFill(std::make_unique<StockRowSource>(std::move(rows)));
 }
 
 void StockPage::gridRightReleased(const QPoint& globalPos) {

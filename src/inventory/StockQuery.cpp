@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "core/Database.h"
+#include "inventory/StockCursor.h"
 
 QStringList stockKeyFieldItems() {
   return {QStringLiteral("全部"), QStringLiteral("物品名称"), QStringLiteral("简称"),
@@ -42,12 +43,10 @@ std::optional<StockStatement> stockQueryStatement(const StockQueryRequest& reque
   return StockStatement{sql, params};
 }
 
-std::unique_ptr<RecordSet> openStockQuery(Database& db, const StockQueryRequest& request) {
+std::unique_ptr<StockCursor> openStockQuery(Database& db, const StockQueryRequest& request) {
   const auto statement = stockQueryStatement(request);
   if (!statement) return nullptr;
-  auto records = std::make_unique<RecordSet>();
-  if (!records->prepare(statement->sql, db, statement->params)) return nullptr;
-  return records;
+  return StockCursor::open(db, statement->sql, statement->params);
 }
 
 QStringList stockGridHeaders() {

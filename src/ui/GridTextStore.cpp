@@ -123,6 +123,16 @@ void GridRowBatch::addCell(QStringView text) {
   }
 }
 
+void GridRowBatch::addCellUtf8(std::string_view text) {
+  appendVarint(cells_, text.size());
+  cells_.append(text);
+  ++cellCount_;
+  if (!text.empty()) {
+    lastNonEmpty_ = cellCount_;
+    nonEmptyEnd_ = cells_.size();
+  }
+}
+
 void GridRowBatch::endRow() {
   if (lastNonEmpty_ > 0) {
     appendVarint(bytes_, size_t(lastNonEmpty_));

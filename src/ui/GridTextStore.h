@@ -5,6 +5,7 @@
 #include <QStringView>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Rows for a GridTextStore, gathered before they are appended in one go. A window that lists a
@@ -14,6 +15,9 @@ class GridRowBatch {
  public:
   // Adds one cell to the row being built; cells go to columns 0, 1, 2, ... in order.
   void addCell(QStringView text);
+  // The same for a text that is UTF-8 already (as the database hands it over), which saves two
+  // conversions a cell when a large query is listed.
+  void addCellUtf8(std::string_view text);
   // Ends the row being built (a row without cells is an empty row).
   void endRow();
   // A whole row at once.

@@ -321,6 +321,19 @@ class StockPageTest : public QObject {
     for (int c = 0; c < 10; ++c) QCOMPARE(grid.textColour(0, c), QColor(255, 255, 255));
   }
 
+  void longTextsAreListedWhole() {
+    TestContext t;
+    t.createStore();
+    const QString note = QStringLiteral("很长的备注，").repeated(40) + QStringLiteral("end");
+    const QString price = QStringLiteral("1").repeated(130);
+    addStockRows(t, {{"长", "C", "", "", "", 1, price, "", note}});
+    StockPage page(t.ctx());
+    query(page, 0, 0);
+    QCOMPARE(page.grid()->text(1, 9), note);
+    QCOMPARE(page.grid()->text(1, 7), price + QStringLiteral("元"));
+    QCOMPARE(page.grid()->text(1, 8), QString());
+  }
+
   void staffSeeTheCostColumnHidden() {
     TestContext t;
     t.createStore();

@@ -1,0 +1,64 @@
+#pragma once
+
+// What the inventory benchmarks share: a quiet Interaction that counts what the program wanted
+// to show, a store opened as the program opens it, and a timed run of the sqlite3 shell.
+
+#include <QProcess>
+#include <QStringList>
+#include <cstdio>
+
+#include "BenchSupport.h"
+#include "core/AppContext.h"
+#include "core/Interaction.h"
+#include "core/Schema.h"
+
+namespace inventorybench {
+
+// Answers every question with No and records the messages; a benchmark fails when the program
+// showed something it did not expect.
+class QuietInteraction final : public Interaction {
+ public:
+  void showMessage(const Message& message) override { messages << message.text; }
+  bool askYesNo(const Message&) override { return false; }
+  std::optional<QString> askText(const QString&, const QString&, const QString&) override { return std::nullopt; }
+  QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+  QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+  std::optional<quint32> chooseColour(quint32) override { return std::nullopt; }
+
+  QStringList messages;
+};
+
+// Opens DIR/data.db with its indexes, as start-up does, and logs in as the administrator.
+inline bool openStore(AppContext& ctx) {
+  if (!ctx.db().open(ctx.databasePath(), false) || !Schema::createIndexes(ctx.db())) return false;
+  ctx.user().account = QStringLiteral("admin");
+  ctx.user().level = CurrentUser::kAdministrator;
+  return true;
+}
+
+// Runs the sqlite3 shell with the arguments and the commands on its standard input, output
+// thrown away; the seconds it took, or -1 when it failed.
+inline double timeShell(const QStringList& arguments, const QByteArray& commands = {}) {
+  QProcess shell;
+  shell.setStandardOutputFile(QProcess::nullDevice());
+  bench::Stopwatch clock;
+  shell.start(QStringLiteral("sqlite3"), arguments);
+  if (!shell.waitForStarted()) return -1;
+  shell.write(commands);
+  shell.closeWriteChannel();
+  if (!shell.waitForFinished(-1) || shell.exitStatus() != QProcess::NormalExit || shell.exitCode() != 0) {
+    std::fprintf(stderr, "sqlite3: %s\n", shell.readAllStandardError().constData());
+    return -1;
+  }
+  const double seconds = clock.seconds();
+  const QByteArray errors = shell.readAllStandardError();
+  if (!errors.isEmpty()) std::fprintf(stderr, "sqlite3: %s\n", errors.constData());
+  return seconds;
+}
+
+inline int fail(const char* what) {
+  std::fprintf(stderr, "%s\n", what);
+  return 1;
+}
+
+}  // namespace inventorybench
