@@ -1,17 +1,18 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFile>
 
-#include "app/FirstUseWindow.h"
+#include "app/Startup.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
-#include "core/Store.h"
 #include "ui/MessageBoxInteraction.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("qinghe"));
+  // The program ends when the main window closes or start-up gives up, not when the last
+  // window happens to close (the first-use and login windows stand alone for a while).
+  QApplication::setQuitOnLastWindowClosed(false);
 
   QCommandLineParser parser;
   parser.addHelpOption();
@@ -26,18 +27,12 @@ int main(int argc, char* argv[]) {
 
   SystemClock clock;
   MessageBoxInteraction interaction;
+  // The context owns the store; it is closed when the context goes, after every window.
   AppContext ctx(QDir(dataDir).absolutePath(), clock, interaction);
 
-  if (!QFile::exists(ctx.databasePath())) {
-    FirstUseWindow firstUse(ctx);
-    if (firstUse.exec() != QDialog::Accepted) return 0;
-  } else {
-    QString error;
-    if (!openExistingStore(ctx, &error)) {
-      interaction.showMessage(QStringLiteral("连接数据库失败"));
-      return 1;
-    }
-  }
-  ctx.loadSettings();
-  return 0;
+  Startup startup(ctx);
+  QObject::connect(&startup, &Startup::programEnded, &app, &QCoreApplication::exit, Qt::QueuedConnection);
+  startup.start();
+  if (startup.hasEnded()) return startup.exitCode();
+  return app.exec();
 }

@@ -1,16 +1,18 @@
 #pragma once
 
-// Drives the login window in tests the way a user does: by the controls'
+// Drives the start-up, login and main windows in tests the way a user does: by the controls'
 // object names, typing and clicking.
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
 #include "GuiTest.h"
 #include "app/LoginWindow.h"
+#include "app/MainWindow.h"
 
 template <typename T>
 T* control(QWidget* root, const QString& name) {
@@ -28,4 +30,33 @@ inline void logInThrough(LoginWindow* login, const QString& account, const QStri
   passwordBox->clear();
   typeText(passwordBox, password);
   QTest::mouseClick(control<QPushButton>(login, QStringLiteral("超级按钮登录")), Qt::LeftButton);
+}
+
+// Waits until the main window's login window is on screen.
+inline void waitForLogin(MainWindow& w) {
+  QTRY_VERIFY(w.loginWindow() && w.loginWindow()->isVisible());
+}
+
+// The main window after start-up on an open store, shown, with its login window open.
+inline void showMainWindow(MainWindow& w) {
+  w.initialise();
+  w.showNormal();
+  waitForLogin(w);
+}
+
+// Shows the main window and logs in through its login window.
+inline void showAndLogIn(MainWindow& w, const QString& account, const QString& password) {
+  showMainWindow(w);
+  logInThrough(w.loginWindow(), account, password);
+  QTRY_VERIFY(!w.loginWindow());
+}
+
+// A menu item of the main window's menu bar, by the captions of its menu and itself.
+inline QAction* menuItem(MainWindow& w, const QString& menu, const QString& item) {
+  for (QAction* top : w.menuBar()->actions()) {
+    if (top->text() != menu || !top->menu()) continue;
+    for (QAction* a : top->menu()->actions())
+      if (a->text() == item) return a;
+  }
+  return nullptr;
 }
