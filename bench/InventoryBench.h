@@ -3,6 +3,10 @@
 // What the inventory benchmarks share: a quiet Interaction that counts what the program wanted
 // to show, a store opened as the program opens it, and a timed run of the sqlite3 shell.
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <cstdio>
@@ -54,6 +58,15 @@ inline double timeShell(const QStringList& arguments, const QByteArray& commands
   const QByteArray errors = shell.readAllStandardError();
   if (!errors.isEmpty()) std::fprintf(stderr, "sqlite3: %s\n", errors.constData());
   return seconds;
+}
+
+// Writes what the page cache holds of a file to the disk.
+inline bool syncFile(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
 }
 
 inline int fail(const char* what) {

@@ -8,6 +8,11 @@
 
 Outcome insertStockItem(AppContext& ctx, const StockItem& item) {
   Database& db = ctx.db();
+  const QString failedTitle = QStringLiteral("插入失败");
+  // The check, the row and its log entry are written with one commit: a commit waits for the
+  // disk, and one is enough.
+  Transaction transaction(db);
+  if (!transaction.active()) return Outcome::failure(db.lastError(), MessageIcon::Warning, failedTitle);
   RecordSet same;
   if (!same.prepare(QStringLiteral("select 物品名称 from 库存 where 物品名称=?1 limit 1"), db, {item.name})) {
     return Outcome::failure(kOpenRecordSetFailed);
@@ -19,10 +24,12 @@ Outcome insertStockItem(AppContext& ctx, const StockItem& item) {
                                  "values(?1,?2,?3,?4,?5,?6,?7,?8,?9)"),
                   {item.name, ItemAbbreviation(item.name), item.spec, item.model, item.unit, item.quantity, item.cost,
                    item.price, item.note})) {
-    return Outcome::failure(db.lastError(), MessageIcon::Warning, QStringLiteral("插入失败"));
+    return Outcome::failure(db.lastError(), MessageIcon::Warning, failedTitle);
   }
+  // A log row that cannot be written is reported by the log and does not undo the insert.
   ctx.log().write(LogClass::Event,
                   ctx.user().account + QStringLiteral("添加了新物品【") + item.name + QStringLiteral("】"));
+  if (!transaction.commit()) return Outcome::failure(db.lastError(), MessageIcon::Warning, failedTitle);
   return Outcome::success(QStringLiteral("插入成功，请刷新"));
 }
 

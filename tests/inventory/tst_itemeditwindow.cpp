@@ -206,6 +206,23 @@ class ItemEditWindowTest : public QObject {
              QList<Message>({{QStringLiteral("库存已锁定"), QStringLiteral("插入失败"), MessageIcon::Warning}}));
     QCOMPARE(box(w, "编辑框名称")->text(), QStringLiteral("可乐"));
     QCOMPARE(logRows(t), QStringList());
+    QVERIFY(!t.db().inTransaction());
+  }
+
+  void failedLogRowKeepsTheItem() {
+    TestContext t;
+    t.createStore();
+    QVERIFY(t.db().execute(
+        QStringLiteral("create trigger 日记满 before insert on 日记 begin select raise(abort, '日记已满'); end")));
+    ItemEditWindow w(t.ctx());
+    fill(w, {"可乐", "", "", "", "1", "", "", ""});
+    press(w);
+    QCOMPARE(
+        t.ui().messages(),
+        QList<Message>({{QStringLiteral("日记已满"), QStringLiteral("记录日记失败，不影响数据"), MessageIcon::None},
+                        {QStringLiteral("插入成功，请刷新"), {}, MessageIcon::None}}));
+    QCOMPARE(stockNames(t), QStringList({"可乐"}));
+    QVERIFY(!t.db().inTransaction());
   }
 
   void updateShowsTheRowAndStoresTheChanges() {
