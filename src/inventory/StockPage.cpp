@@ -213,7 +213,7 @@ void StockPage::runQuery() {
   // The rows are not counted first: the grid grows while they are read, so the first screen
   // shows at once and a large stock is read only once.
   layoutGrid();
-  grid_->startFill(std::make_unique<StockRowSource>(std::move(rows)));
+  if (!grid_->startFill(std::make_unique<StockRowSource>(std::move(rows)))) busy_ = false;
 }
 
 void StockPage::gridRightReleased(const QPoint& globalPos) {
