@@ -9,9 +9,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
 
 #include "BenchSupport.h"
+#include "StoreGenerator.h"
 #include "core/AppContext.h"
 #include "core/Interaction.h"
 #include "core/Schema.h"
@@ -69,9 +72,44 @@ inline bool syncFile(const QString& path) {
   return synced;
 }
 
+// Writes the bytes to a new file.
+inline bool writeFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 inline int fail(const char* what) {
   std::fprintf(stderr, "%s\n", what);
   return 1;
 }
+
+// A generated store in a temporary folder, opened as the program opens it, with the
+// administrator logged in.
+class GeneratedStore {
+ public:
+  // Says on stderr why, when the store cannot be made.
+  bool create(const StoreSize& size, const char* benchmark) {
+    QString error;
+    if (!dir_.isValid() || !generateStore(dir_.path(), size, &error)) {
+      std::fprintf(stderr, "%s: no store: %s\n", benchmark, qPrintable(error));
+      return false;
+    }
+    ctx_ = std::make_unique<AppContext>(dir_.path(), clock_, interaction);
+    if (!openStore(*ctx_)) {
+      std::fprintf(stderr, "%s: the store does not open\n", benchmark);
+      return false;
+    }
+    return true;
+  }
+  AppContext& ctx() { return *ctx_; }
+  QString path(const QString& name) const { return dir_.filePath(name); }
+
+  QuietInteraction interaction;
+
+ private:
+  QTemporaryDir dir_;
+  SystemClock clock_;
+  std::unique_ptr<AppContext> ctx_;
+};
 
 }  // namespace inventorybench

@@ -2,12 +2,10 @@
 // duplicate-name check, the insert and its log row) and reports the median time of one insert.
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <vector>
 
 #include "InventoryBench.h"
-#include "StoreGenerator.h"
 #include "inventory/StockItems.h"
 
 namespace {
@@ -22,15 +20,9 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   using namespace inventorybench;
 
-  QTemporaryDir dir;
-  QString error;
-  if (!dir.isValid() || !generateStore(dir.path(), StoreSize{kItems, 0, 0, 0}, &error)) {
-    return fail(qPrintable(QStringLiteral("item_insert_1m: no store: ") + error));
-  }
-  SystemClock clock;
-  QuietInteraction interaction;
-  AppContext ctx(dir.path(), clock, interaction);
-  if (!openStore(ctx)) return fail("item_insert_1m: the store does not open");
+  GeneratedStore store;
+  if (!store.create(StoreSize{kItems, 0, 0, 0}, "item_insert_1m")) return 1;
+  AppContext& ctx = store.ctx();
 
   // A name that is there already is refused, however deep in the stock it lies.
   const Outcome duplicate = insertStockItem(ctx, StockItem{generatedItemName(kItems / 2), "", "", "", "1", "", "", ""});
@@ -57,7 +49,7 @@ int main(int argc, char** argv) {
     times.push_back(stopwatch.seconds() * 1000.0);
     if (!outcome.ok) return fail("item_insert_1m: an insert failed");
   }
-  if (!interaction.messages.isEmpty()) return fail("item_insert_1m: the program reported a problem");
+  if (!store.interaction.messages.isEmpty()) return fail("item_insert_1m: the program reported a problem");
 
   double sum = 0;
   for (double t : times) sum += t;

@@ -3,12 +3,9 @@
 // shell's .import of the same rows into an empty copy of 库存 in the same file.
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include "InventoryBench.h"
-#include "StoreGenerator.h"
 #include "core/GbkText.h"
 #include "core/ItemAbbreviation.h"
 #include "inventory/StockImport.h"
@@ -18,26 +15,15 @@ namespace {
 constexpr int kRows = 100000;
 const QString kName = QStringLiteral("stock_import_100k");
 
-bool writeFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   using namespace inventorybench;
 
-  QTemporaryDir dir;
-  QString error;
-  if (!dir.isValid() || !generateStore(dir.path(), StoreSize{0, 0, 0, 0}, &error)) {
-    return fail(qPrintable(QStringLiteral("stock_import_100k: no store: ") + error));
-  }
-  SystemClock clock;
-  QuietInteraction interaction;
-  AppContext ctx(dir.path(), clock, interaction);
-  if (!openStore(ctx)) return fail("stock_import_100k: the store does not open");
+  GeneratedStore store;
+  if (!store.create(StoreSize{0, 0, 0, 0}, "stock_import_100k")) return 1;
+  AppContext& ctx = store.ctx();
 
   // The program's file: the template's header and the rows, in 8-bit Chinese text. The shell's
   // file: the same rows with their abbreviation, so that they fill all columns of the copy.
@@ -50,8 +36,8 @@ int main(int argc, char** argv) {
     theirs +=
         line.left(comma) + QLatin1Char(',') + ItemAbbreviation(line.left(comma)) + line.mid(comma) + QLatin1Char('\n');
   }
-  const QString oursPath = QDir(dir.path()).filePath(QStringLiteral("stock.csv"));
-  const QString theirsPath = QDir(dir.path()).filePath(QStringLiteral("shell.csv"));
+  const QString oursPath = store.path(QStringLiteral("stock.csv"));
+  const QString theirsPath = store.path(QStringLiteral("shell.csv"));
   if (!writeFile(oursPath, toGbk(ours)) || !writeFile(theirsPath, theirs.toUtf8())) {
     return fail("stock_import_100k: cannot write the CSV files");
   }

@@ -8,10 +8,8 @@
 #include <QEventLoop>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 
 #include "InventoryBench.h"
-#include "StoreGenerator.h"
 #include "inventory/StockPage.h"
 #include "ui/GridControl.h"
 
@@ -27,15 +25,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   using namespace inventorybench;
 
-  QTemporaryDir dir;
-  QString error;
-  if (!dir.isValid() || !generateStore(dir.path(), StoreSize{kItems, 0, 0, 0}, &error)) {
-    return fail(qPrintable(QStringLiteral("stock_list_1m: no store: ") + error));
-  }
-  SystemClock clock;
-  QuietInteraction interaction;
-  AppContext ctx(dir.path(), clock, interaction);
-  if (!openStore(ctx)) return fail("stock_list_1m: the store does not open");
+  GeneratedStore store;
+  if (!store.create(StoreSize{kItems, 0, 0, 0}, "stock_list_1m")) return 1;
+  AppContext& ctx = store.ctx();
 
   const QStringList shellArguments{ctx.databasePath(), QStringLiteral("select * from 库存")};
   timeShell(shellArguments);  // both sides then read a file that is in the page cache
@@ -67,7 +59,7 @@ int main(int argc, char** argv) {
   const double after = bench::residentMegabytes();
 
   if (grid.rowCount() != kItems + 1 || grid.text(int(kItems), 1) != generatedItemName(kItems - 1) ||
-      !interaction.messages.isEmpty()) {
+      !store.interaction.messages.isEmpty()) {
     return fail("stock_list_1m: the grid does not list the stock");
   }
   bench::report(kName, QStringLiteral("first_screen_s"), firstScreen, QStringLiteral("s"));
