@@ -73,7 +73,7 @@ inline bool syncFile(const QString& path) {
 }
 
 // Writes the bytes to a new file.
-inline bool writeFile(const QString& path, const QByteArray& bytes) {
+inline bool writeBytes(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   }
   const QString oursPath = store.path(QStringLiteral("stock.csv"));
   const QString theirsPath = store.path(QStringLiteral("shell.csv"));
-  if (!writeFile(oursPath, toGbk(ours)) || !writeFile(theirsPath, theirs.toUtf8())) {
+  if (!writeBytes(oursPath, toGbk(ours)) || !writeBytes(theirsPath, theirs.toUtf8())) {
     return fail("stock_import_100k: cannot write the CSV files");
   }
   if (!ctx.db().execute(QStringLiteral("create table 库存副本 as select * from 库存 where 0")) ||
