@@ -1,5 +1,7 @@
 #include "contacts/ContactImport.h"
 
+#include <sqlite3.h>
+
 #include <QSet>
 
 #include "core/AppContext.h"
@@ -11,21 +13,45 @@
 namespace {
 
 constexpr int kFields = 6;  // 所属分类, 姓名, 电话, 地址, 折扣, 备注
-// Lines looked up and inserted per statement: few statements for a large file, and well
-// below the engine's limit of bound values per statement.
-constexpr int kChunk = 100;
 
 const QString kFailed = QStringLiteral("导入失败，请修改正确后再继续");
+const QString kInsertFailed = QStringLiteral("添加进数据库失败");
 
-QString placeholders(int rows, int perRow) {
-  QString one = QStringLiteral("(?");
-  for (int i = 1; i < perRow; ++i) one += QStringLiteral(",?");
-  one += QLatin1Char(')');
-  QStringList all;
-  all.reserve(rows);
-  for (int i = 0; i < rows; ++i) all << one;
-  return all.join(QLatin1Char(','));
-}
+// A statement compiled once and run for every line of the file, with the line's texts bound as
+// they are (no conversion of every value into a QVariant and UTF-8 bytes on the way).
+class LineStatement {
+ public:
+  LineStatement(Database& db, const QString& sql) {
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &stmt_, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(stmt_);
+      stmt_ = nullptr;
+    }
+  }
+  ~LineStatement() { sqlite3_finalize(stmt_); }
+  LineStatement(const LineStatement&) = delete;
+  LineStatement& operator=(const LineStatement&) = delete;
+
+  bool ready() const { return stmt_ != nullptr; }
+  // Runs with the texts bound as ?1, ?2, ... (an empty text is stored as "", not NULL); the
+  // engine's result: SQLITE_ROW, SQLITE_DONE or an error.
+  int run(std::initializer_list<const QString*> texts) {
+    sqlite3_reset(stmt_);
+    int position = 1;
+    for (const QString* t : texts) {
+      const int rc = t->isEmpty() ? sqlite3_bind_text(stmt_, position, "", 0, SQLITE_STATIC)
+                                  : sqlite3_bind_text16(stmt_, position, t->utf16(), int(t->size() * 2), SQLITE_STATIC);
+      if (rc != SQLITE_OK) return rc;
+      ++position;
+    }
+    const int rc = sqlite3_step(stmt_);
+    sqlite3_reset(stmt_);  // the texts are bound without a copy: nothing may point at them later
+    return rc;
+  }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
 
 ContactImportResult failure(QList<Message> messages) {
   messages << Message{kFailed, QString(), MessageIcon::None};
@@ -70,56 +96,49 @@ ContactImportResult importContacts(AppContext& ctx, const ContactBook& book, con
   Database& db = ctx.db();
   const QString table = book.contactsTable();
   const bool customers = book.isCustomers();
-  const int perRow = customers ? 7 : 6;
-  const QString insertHead =
-      customers ? QStringLiteral("insert into %1(类型,用户名,电话,地址,折扣,备注,操作员) values ").arg(table)
-                : QStringLiteral("insert into %1(类型,用户名,电话,地址,备注,操作员) values ").arg(table);
-  const QString fullInsert = insertHead + placeholders(kChunk, perRow);
-  const QString lookupHead = QStringLiteral("select 用户名 from %1 where 用户名 in ").arg(table);
-  const QString fullLookup = lookupHead + placeholders(kChunk, 1);
   const QString account = ctx.user().account;
 
   Transaction tx(db);
   if (!tx.active()) return failure({plain(db.lastError())});
+  LineStatement insert(db, customers ? QStringLiteral("insert into %1(类型,用户名,电话,地址,折扣,备注,操作员) "
+                                                      "values(?1,?2,?3,?4,?5,?6,?7)")
+                                           .arg(table)
+                                     : QStringLiteral("insert into %1(类型,用户名,电话,地址,备注,操作员) "
+                                                      "values(?1,?2,?3,?4,?5,?6)")
+                                           .arg(table));
+  // A name the book has is found through its name index; a name of an earlier line of the file
+  // in the set of the file's names (the book need not be asked when it was empty at the start).
+  LineStatement lookup(db, QStringLiteral("select 1 from %1 where 用户名=?1 limit 1").arg(table));
+  LineStatement anyRow(db, QStringLiteral("select 1 from %1 limit 1").arg(table));
+  if (!insert.ready() || !lookup.ready() || !anyRow.ready()) return failure({plain(kInsertFailed)});
+  const int first = anyRow.run({});
+  if (first != SQLITE_ROW && first != SQLITE_DONE) return failure({plain(kInsertFailed)});
+  const bool bookHadRows = first == SQLITE_ROW;
+
   if (progress) progress(0, lines);
   const auto finish = [&](ContactImportResult result) {
     if (progress) progress(0, lines);
     return result;
   };
-
   QSet<QString> namesOfFile;
   namesOfFile.reserve(lines);
-  int stored = 0;
-  for (int first = 1; first < lines; first += kChunk) {
-    const int count = qMin(kChunk, lines - first);
-    // The names of this chunk that the book has already: one look-up through the name index.
-    QVariantList names;
-    names.reserve(count);
-    for (int i = 0; i < count; ++i) names << parsed.records[first + i].fields[1];
-    QSet<QString> inBook;
-    RecordSet found;
-    if (!found.prepare(count == kChunk ? fullLookup : lookupHead + placeholders(count, 1), db, names))
-      return finish(failure({plain(QStringLiteral("添加进数据库失败"))}));
-    while (found.step()) inBook.insert(found.text(1));
-    found.close();
-
-    QVariantList values;
-    values.reserve(count * perRow);
-    for (int i = 0; i < count; ++i) {
-      const QStringList& f = parsed.records[first + i].fields;
-      if (progress) progress(first + i, lines);
-      if (inBook.contains(f[1]) || namesOfFile.contains(f[1]))
-        return finish(failure({plain(QStringLiteral("[%1]已存在，请修改再继续").arg(f[1]))}));
-      namesOfFile.insert(f[1]);
-      values << f[0] << f[1] << f[2] << f[3];
-      if (customers) values << f[4];
-      values << f[5] << account;
+  for (int n = 1; n < lines; ++n) {
+    if (progress) progress(n, lines);
+    const QStringList& f = parsed.records[n].fields;
+    const QString& name = f[1];
+    bool exists = namesOfFile.contains(name);
+    if (!exists && bookHadRows) {
+      const int found = lookup.run({&name});
+      if (found != SQLITE_ROW && found != SQLITE_DONE) return finish(failure({plain(kInsertFailed)}));
+      exists = found == SQLITE_ROW;
     }
-    if (!db.execute(count == kChunk ? fullInsert : insertHead + placeholders(count, perRow), values))
-      return finish(failure({plain(QStringLiteral("添加进数据库失败"))}));
-    stored += count;
+    if (exists) return finish(failure({plain(QStringLiteral("[%1]已存在，请修改再继续").arg(name))}));
+    namesOfFile.insert(name);
+    const int rc = customers ? insert.run({&f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &account})
+                             : insert.run({&f[0], &f[1], &f[2], &f[3], &f[5], &account});
+    if (rc != SQLITE_DONE) return finish(failure({plain(kInsertFailed)}));
   }
   if (!tx.commit()) return finish(failure({plain(db.lastError())}));
   ctx.log().write(LogClass::Event, account + QStringLiteral("批量导入了") + book.caption() + QStringLiteral("。"));
-  return finish(ContactImportResult{true, stored, {plain(QStringLiteral("导入通讯录完毕，请刷新"))}});
+  return finish(ContactImportResult{true, lines - 1, {plain(QStringLiteral("导入通讯录完毕，请刷新"))}});
 }

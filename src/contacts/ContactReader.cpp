@@ -1,5 +1,7 @@
 #include "contacts/ContactReader.h"
 
+#include <sqlite3.h>
+
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -12,6 +14,44 @@ namespace {
 constexpr int kFirstBlock = 32;
 constexpr int kLargestBlock = 8192;
 constexpr qint64 kHandOverMs = 40;
+
+// The worker's cursor on the shared connection: a statement of its own whose cells are read as
+// the UTF-8 bytes the database holds, without a QString a cell.
+class Cursor {
+ public:
+  Cursor() = default;
+  ~Cursor() { sqlite3_finalize(stmt_); }
+  Cursor(const Cursor&) = delete;
+  Cursor& operator=(const Cursor&) = delete;
+
+  // Prepares the statement and binds its values; on failure `error` is the engine's message.
+  bool prepare(Database& db, const ContactQuery& query, QString& error) {
+    sqlite3* handle = db.handle();
+    if (!handle) {
+      error = QStringLiteral("数据库未打开");
+      return false;
+    }
+    // The connection's message is read before any other thread can use the connection.
+    sqlite3_mutex* mutex = sqlite3_db_mutex(handle);
+    sqlite3_mutex_enter(mutex);
+    const QByteArray sql = query.sql.toUtf8();
+    const bool ok = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &stmt_, nullptr) == SQLITE_OK &&
+                    stmt_ && bindValues(stmt_, query.params);
+    if (!ok) error = QString::fromUtf8(sqlite3_errmsg(handle));
+    sqlite3_mutex_leave(mutex);
+    return ok;
+  }
+  bool step() { return sqlite3_step(stmt_) == SQLITE_ROW; }
+  // The current row's cell at a 0-based column, appended to the block's bytes.
+  void appendCell(int column, ContactRowBlock& block) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    if (text) block.utf8.append(text, sqlite3_column_bytes(stmt_, column));
+    block.ends.push_back(int(block.utf8.size()));
+  }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
 
 }  // namespace
 
@@ -66,33 +106,35 @@ void ContactReader::end(quint64 id) {
 }
 
 void ContactReader::work(quint64 id, const ContactQuery& query) {
-  RecordSet records;
-  if (!records.prepare(query.sql, db_, query.params)) {
-    const QString error = db_.lastError();
+  Cursor cursor;
+  QString error;
+  if (!cursor.prepare(db_, query, error)) {
     post(id, [this, id, error] {
       end(id);
       emit failed(error);
     });
     return;
   }
-  bool more = records.step();
+  bool more = cursor.step();
   post(id, [this, more] { emit opened(more); });
 
   constexpr int columns = ContactRowBlock::kColumns;
   int limit = kFirstBlock;
-  int inBlock = 0;
   int total = 0;
   bool stopped = false;
   ContactRowBlock block;
-  block.cells.reserve(limit * columns);
+  const auto startBlock = [&] {
+    block = ContactRowBlock();
+    block.ends.reserve(size_t(limit) * columns);
+    block.utf8.reserve(limit * 96);
+  };
+  startBlock();
   QElapsedTimer sinceHandOver;
   sinceHandOver.start();
   const auto handOver = [&] {
     post(id, [this, b = std::move(block)] { emit rowsRead(b); });
-    block = ContactRowBlock();
     limit = qMin(limit * 4, kLargestBlock);
-    block.cells.reserve(limit * columns);
-    inBlock = 0;
+    startBlock();
     sinceHandOver.restart();
   };
   while (more) {
@@ -100,14 +142,12 @@ void ContactReader::work(quint64 id, const ContactQuery& query) {
       stopped = true;
       break;
     }
-    for (int c = 1; c <= columns; ++c) block.cells << records.text(c);
-    ++inBlock;
+    for (int c = 0; c < columns; ++c) cursor.appendCell(c, block);
     ++total;
-    if (inBlock >= limit || sinceHandOver.elapsed() >= kHandOverMs) handOver();
-    more = records.step();
+    if (block.rows() >= limit || sinceHandOver.elapsed() >= kHandOverMs) handOver();
+    more = cursor.step();
   }
-  if (inBlock > 0) handOver();
-  records.close();
+  if (block.rows() > 0) handOver();
   post(id, [this, id, total, stopped] {
     end(id);
     emit finished(total, stopped);

@@ -3,20 +3,35 @@
 #include <QObject>
 #include <QStringList>
 #include <atomic>
+#include <string_view>
+#include <vector>
 
 #include "contacts/ContactBook.h"
 
 class Database;
 class QThread;
 
-// Rows read by the contact reader: the texts of grid columns 1 to 8, row after row.
+// Rows read by the contact reader: the texts of grid columns 1 to 8, row after row, as the
+// UTF-8 bytes the database holds (the grid keeps its texts as UTF-8 too, so a long list is not
+// converted twice a cell).
 struct ContactRowBlock {
   static constexpr int kColumns = kContactGridColumns - 1;
-  QStringList cells;  // kColumns texts per row
-  int rows() const { return int(cells.size() / kColumns); }
+  QByteArray utf8;        // every cell's bytes, one after another
+  std::vector<int> ends;  // where each cell ends in utf8, kColumns a row
+
+  int rows() const { return int(ends.size() / kColumns); }
+  std::string_view cell(int row, int column) const {
+    const size_t i = size_t(row) * kColumns + size_t(column);
+    const int start = i == 0 ? 0 : ends[i - 1];
+    return {utf8.constData() + start, size_t(ends[i] - start)};
+  }
+  QString text(int row, int column) const {
+    const std::string_view c = cell(row, column);
+    return QString::fromUtf8(c.data(), qsizetype(c.size()));
+  }
 };
 
-// Reads the contacts of a list statement in a worker thread, with its own RecordSet on the
+// Reads the contacts of a list statement in a worker thread, with its own statement on the
 // shared connection (serialized mode), and hands the rows to the thread that owns the reader
 // in blocks, in order, as they are read: the first block after a few rows, later ones larger,
 // so the first rows show at once and a long list costs few hand-overs. The worker never touches

@@ -303,8 +303,8 @@ void ContactsWindow::showRows(const ContactRowBlock& block) {
   const int columns = ContactRowBlock::kColumns;
   const int rows = block.rows();
   for (int r = 0; r < rows; ++r) {
-    batch.addCell(QStringView());  // column 0 shows the row number
-    for (int c = 0; c < columns; ++c) batch.addCell(block.cells[r * columns + c]);
+    batch.addCellUtf8({});  // column 0 shows the row number
+    for (int c = 0; c < columns; ++c) batch.addCellUtf8(block.cell(r, c));
     batch.endRow();
   }
   grid_->appendRows(batch);
@@ -424,7 +424,9 @@ void ContactsWindow::importContacts() {
   sinceRepaint.start();
   const ContactImportResult result = ::importContacts(ctx_, book_, bytes, [&](int position, int lines) {
     if (progress_->maximum() != lines) progress_->setRange(0, lines);
-    progress_->setValue(position);
+    // The bar is moved when it shows a difference: a thousandth of the way, or back to 0.
+    const int step = qMax(1, lines / 1000);
+    if (position == 0 || position - progress_->value() >= step) progress_->setValue(position);
     if (sinceRepaint.elapsed() >= kImportRepaintMs) {
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
       sinceRepaint.restart();
