@@ -14,6 +14,11 @@
 #include "contacts/ContactsWindow.h"
 #include "ui/GridControl.h"
 
+// How a failed comparison shows a message: its text, title and icon.
+inline char* toString(const Message& m) {
+  return qstrdup(QStringLiteral("[%1 | %2 | %3]").arg(m.text, m.title).arg(int(m.icon)).toUtf8().constData());
+}
+
 namespace contacts_test {
 
 struct Row {
@@ -104,16 +109,19 @@ inline bool waitForRead(ContactsWindow& w) {
 
 // The centre of grid cell (row, column) in the view's viewport.
 inline QPoint cellCentre(GridControl& g, int row, int column) {
-  QTableView* view = g.view();
-  return view->visualRect(view->model()->index(row - g.model().viewRowOffset(), column)).center();
+  return g.view()->visualRect(g.model().viewIndex(row, column)).center();
 }
 
 inline void clickCell(GridControl& g, int row, int column, Qt::MouseButton button = Qt::LeftButton) {
   QTest::mouseClick(g.view()->viewport(), button, {}, cellCentre(g, row, column));
 }
 
+// A double click as the window system delivers it: press, release, double click, release.
 inline void doubleClickCell(GridControl& g, int row, int column) {
-  QTest::mouseDClick(g.view()->viewport(), Qt::LeftButton, {}, cellCentre(g, row, column));
+  const QPoint pos = cellCentre(g, row, column);
+  QTest::mouseClick(g.view()->viewport(), Qt::LeftButton, {}, pos);
+  QTest::mouseDClick(g.view()->viewport(), Qt::LeftButton, {}, pos);
+  QTest::mouseRelease(g.view()->viewport(), Qt::LeftButton, {}, pos);
 }
 
 // The texts of grid columns 1.. of every data row.

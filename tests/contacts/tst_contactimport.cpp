@@ -1,0 +1,304 @@
+#include <QDir>
+#include <QFile>
+#include <QProgressBar>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "ContactsTestHelpers.h"
+#include "contacts/ContactImport.h"
+#include "core/GbkText.h"
+
+using namespace contacts_test;
+
+namespace {
+
+const QByteArray kHeader =
+    toGbk(QStringLiteral("所属分类（必须对应程序内部已有的分类）,姓名,电话,地址,折扣（供应商不用填折扣1-10）,备注"));
+const QString kDone = QStringLiteral("导入通讯录完毕，请刷新");
+const QString kFailed = QStringLiteral("导入失败，请修改正确后再继续");
+
+// A GBK file: the header line and the given lines, each ended by CR LF.
+QByteArray gbkFile(const QStringList& lines) {
+  QByteArray bytes = kHeader + "\r\n";
+  for (const QString& line : lines) bytes += toGbk(line) + "\r\n";
+  return bytes;
+}
+
+// A file of `count` customers named 新0, 新1, ... with line `badLine` (counted from 1, the header
+// being line 1) naming `badName` instead.
+QByteArray manyLines(int count, int badLine, const QString& badName) {
+  QStringList lines;
+  for (int i = 0; i < count; ++i)
+    lines << QStringLiteral("未分类,%1,1,路,5,").arg(i + 2 == badLine ? badName : QStringLiteral("新%1").arg(i));
+  return gbkFile(lines);
+}
+
+// Every row of a book as "类型|用户名|电话|地址|[折扣|]备注|操作员", in 编号 order.
+QStringList bookRows(TestContext& t, const QString& book) {
+  const QString columns = book == QStringLiteral("客户") ? QStringLiteral("类型,用户名,电话,地址,折扣,备注,操作员")
+                                                         : QStringLiteral("类型,用户名,电话,地址,备注,操作员");
+  RecordSet rs;
+  if (!rs.prepare(QStringLiteral("select %1 from %2 order by 编号").arg(columns, book), t.db())) return {};
+  QStringList rows;
+  while (rs.step()) {
+    QStringList cells;
+    for (int c = 1; c <= rs.columnCount(); ++c) cells << rs.text(c);
+    rows << cells.join(QLatin1Char('|'));
+  }
+  return rows;
+}
+
+QString writeFile(TestContext& t, const QString& name, const QByteArray& bytes) {
+  const QString path = t.path(name);
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return {};
+  return path;
+}
+
+QString lastLog(TestContext& t) {
+  return t.scalar(QStringLiteral("select 事件||'|'||内容 from 日记 order by rowid desc limit 1"));
+}
+
+}  // namespace
+
+class ContactImportTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void import_data() {
+    QTest::addColumn<QString>("book");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<Message>>("messages");
+    QTest::addColumn<QStringList>("added");  // rows after the one the book had
+    // Each book holds one contact before the import: 老王 (customers) or 老李 (suppliers).
+    const QList<Message> done{plain(kDone)};
+    const auto duplicate = [](const QString& name) {
+      return QList<Message>{plain(QStringLiteral("[%1]已存在，请修改再继续").arg(name)), plain(kFailed)};
+    };
+
+    QTest::newRow("customer line") << "客户" << gbkFile({QStringLiteral("未分类,客户甲,123,城东,8,老客户,常来")})
+                                   << done << QStringList{"未分类|客户甲|123|城东|8|老客户,常来|小王"};
+    QTest::newRow("supplier 折扣 ignored")
+        << "供应商"
+        << gbkFile({QStringLiteral("厂家,供货甲,456,城西,9,月结"), QStringLiteral("厂家,供货乙,7,城北,10,")}) << done
+        << QStringList{"厂家|供货甲|456|城西|月结|小王", "厂家|供货乙|7|城北||小王"};
+    QTest::newRow("LF only") << "客户"
+                             << QByteArray(kHeader + "\n" +
+                                           toGbk(QStringLiteral("批发,甲,1,东,5,a\n乙类,乙,2,西,6,b\n")))
+                             << done << QStringList{"批发|甲|1|东|5|a|小王", "乙类|乙|2|西|6|b|小王"};
+    QTest::newRow("last line without line break")
+        << "客户" << QByteArray(kHeader + "\r\n" + toGbk(QStringLiteral("批发,甲,1,东,5,a\r\n批发,乙,2,西,6,b")))
+        << done << QStringList{"批发|甲|1|东|5|a|小王", "批发|乙|2|西|6|b|小王"};
+    QTest::newRow("blank lines ignored") << "客户"
+                                         << QByteArray(kHeader + "\r\n\r\n" +
+                                                       toGbk(QStringLiteral("批发,甲,1,东,5,a")) + "\r\n,,,,,\r\n\r\n")
+                                         << done << QStringList{"批发|甲|1|东|5|a|小王"};
+    QTest::newRow("UTF-8 with quotes") << "客户"
+                                       << QByteArray("\xEF\xBB\xBF") +
+                                              QStringLiteral(
+                                                  "分类,姓名,电话,地址,折扣,备注\r\n未分类,\"王,二\",1,"
+                                                  "\"路\"\"8\"\"号\",5,\"多行\r\n备注\"\r\n")
+                                                  .toUtf8()
+                                       << done << QStringList{"未分类|王,二|1|路\"8\"号|5|多行\r\n备注|小王"};
+    QTest::newRow("category stored as written") << "客户" << gbkFile({QStringLiteral("没有的类,甲,1,东,5,a")}) << done
+                                                << QStringList{"没有的类|甲|1|东|5|a|小王"};
+    QTest::newRow("a name of the other book")
+        << "供应商" << gbkFile({QStringLiteral("未分类,老王,1,东,,")}) << done << QStringList{"未分类|老王|1|东||小王"};
+    QTest::newRow("header only") << "客户" << gbkFile({}) << done << QStringList{};
+    QTest::newRow("empty file") << "客户" << QByteArray() << QList<Message>{plain(QStringLiteral("数量为0，无法导入"))}
+                                << QStringList{};
+    QTest::newRow("duplicate within the file")
+        << "客户"
+        << gbkFile({QStringLiteral("未分类,客户甲,1,东,5,"), QStringLiteral("未分类,客户乙,2,西,5,"),
+                    QStringLiteral("批发,客户甲,3,南,5,")})
+        << duplicate(QStringLiteral("客户甲")) << QStringList{};
+    QTest::newRow("duplicate of the book")
+        << "客户" << gbkFile({QStringLiteral("未分类,客户甲,1,东,5,"), QStringLiteral("未分类,老王,2,西,5,")})
+        << duplicate(QStringLiteral("老王")) << QStringList{};
+    QTest::newRow("duplicate of the book, supplier") << "供应商" << gbkFile({QStringLiteral("未分类,老李,1,东,5,")})
+                                                     << duplicate(QStringLiteral("老李")) << QStringList{};
+    QTest::newRow("duplicate within the file, far apart")
+        << "客户" << manyLines(300, 260, QStringLiteral("新17")) << duplicate(QStringLiteral("新17")) << QStringList{};
+    QTest::newRow("duplicate of the book, far down")
+        << "客户" << manyLines(300, 190, QStringLiteral("老王")) << duplicate(QStringLiteral("老王")) << QStringList{};
+    QTest::newRow("too few fields") << "客户"
+                                    << gbkFile({QStringLiteral("未分类,甲,1,东,5,a"), QStringLiteral("未分类,乙,2,西")})
+                                    << QList<Message>{plain(
+                                           QStringLiteral("第3行的字段少于6个，请检查\r\n没有导入任何数据"), {},
+                                           MessageIcon::Warning)}
+                                    << QStringList{};
+    QTest::newRow("unclosed quote") << "客户" << gbkFile({QStringLiteral("未分类,\"甲,1,东,5,a")})
+                                    << QList<Message>{plain(
+                                           QStringLiteral("第2行的引号没有闭合，请检查\r\n没有导入任何数据"), {},
+                                           MessageIcon::Warning)}
+                                    << QStringList{};
+  }
+  void import() {
+    QFETCH(QString, book);
+    QFETCH(QByteArray, file);
+    QFETCH(QList<Message>, messages);
+    QFETCH(QStringList, added);
+    TestContext t;
+    t.createStore();
+    addContacts(t, QStringLiteral("客户"), {{QStringLiteral("未分类"), QStringLiteral("老王"), QStringLiteral("0")}});
+    addContacts(t, QStringLiteral("供应商"), {{QStringLiteral("未分类"), QStringLiteral("老李"), QStringLiteral("0")}});
+    t.loginAsStaff(QStringLiteral("小王"), {QStringLiteral("导入客户通讯录"), QStringLiteral("导入供应商通讯录")});
+    const QStringList before = bookRows(t, book);
+    const QString logBefore = lastLog(t);
+    ContactsWindow w(t.ctx(), book);
+    w.show();
+    t.ui().answerFile(writeFile(t, QStringLiteral("导入.csv"), file));
+    trigger(w, QStringLiteral("导入表格"));
+    QCOMPARE(t.ui().messages(), messages);
+    QCOMPARE(bookRows(t, book), before + added);
+    const bool imported = messages.value(0).text == kDone;
+    QCOMPARE(lastLog(t), imported ? QStringLiteral("事件|小王批量导入了%1通讯录。").arg(book) : logBefore);
+    QCOMPARE(child<QProgressBar>(w, QStringLiteral("进度条1"))->value(), 0);
+    QVERIFY(!t.db().inTransaction());
+    QCOMPARE(t.ui().dialogDirectories(),
+             QStringList{QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)});
+  }
+
+  // In a book that was empty, only the file's own names can clash.
+  void duplicateInAnEmptyBook_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("next line") << gbkFile({QStringLiteral("未分类,甲,1,东,5,"), QStringLiteral("未分类,甲,2,西,5,")})
+                               << "甲";
+    QTest::newRow("far apart") << manyLines(300, 280, QStringLiteral("新3")) << "新3";
+  }
+  void duplicateInAnEmptyBook() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, name);
+    TestContext t;
+    t.createStore();
+    ContactsWindow w(t.ctx(), QStringLiteral("客户"));
+    t.ui().answerFile(writeFile(t, QStringLiteral("a.csv"), file));
+    trigger(w, QStringLiteral("导入表格"));
+    QCOMPARE(t.ui().messages(),
+             (QList<Message>{plain(QStringLiteral("[%1]已存在，请修改再继续").arg(name)), plain(kFailed)}));
+    QCOMPARE(t.rowCount(QStringLiteral("客户")), 0);
+  }
+
+  void importIsAllOrNothing() {
+    TestContext t;
+    t.createStore();
+    // The 250th contact cannot be stored: the 249 before it, in earlier statements, go too.
+    QVERIFY(
+        t.db().execute(QStringLiteral("create trigger no before insert on 客户 when new.用户名='新249' "
+                                      "begin select raise(abort, '磁盘已满'); end")));
+    ContactsWindow w(t.ctx(), QStringLiteral("客户"));
+    w.show();
+    int largestStep = 0;
+    connect(child<QProgressBar>(w, QStringLiteral("进度条1")), &QProgressBar::valueChanged, this,
+            [&](int v) { largestStep = qMax(largestStep, v); });
+    t.ui().answerFile(writeFile(t, QStringLiteral("a.csv"), manyLines(300, 0, QString())));
+    trigger(w, QStringLiteral("导入表格"));
+    QCOMPARE(t.ui().messages(), (QList<Message>{plain(QStringLiteral("添加进数据库失败")), plain(kFailed)}));
+    QCOMPARE(t.rowCount(QStringLiteral("客户")), 0);
+    QVERIFY(!t.db().inTransaction());
+    QVERIFY(largestStep >= 250);
+    QCOMPARE(child<QProgressBar>(w, QStringLiteral("进度条1"))->maximum(), 301);
+    QCOMPARE(child<QProgressBar>(w, QStringLiteral("进度条1"))->value(), 0);
+  }
+
+  void importOfManyLines() {
+    TestContext t;
+    t.createStore();
+    ContactsWindow w(t.ctx(), QStringLiteral("客户"));
+    w.show();
+    t.ui().answerFile(writeFile(t, QStringLiteral("a.csv"), manyLines(1234, 0, QString())));
+    trigger(w, QStringLiteral("导入表格"));
+    QCOMPARE(t.ui().messages(), QList<Message>{plain(kDone)});
+    QCOMPARE(t.rowCount(QStringLiteral("客户")), 1234);
+    QCOMPARE(t.scalar(QStringLiteral("select group_concat(用户名) from (select 用户名 from 客户 order by 编号 desc "
+                                     "limit 2)")),
+             QStringLiteral("新1233,新1232"));
+  }
+
+  void importWithoutFile() {
+    TestContext t;
+    t.createStore();
+    ContactsWindow w(t.ctx(), QStringLiteral("客户"));
+    t.ui().answerFile(QString());
+    trigger(w, QStringLiteral("导入表格"));
+    QVERIFY(t.ui().messages().isEmpty());
+    t.ui().answerFile(t.path(QStringLiteral("没有这个文件.csv")));
+    trigger(w, QStringLiteral("导入表格"));
+    QCOMPARE(t.ui().messages(),
+             QList<Message>{plain(QStringLiteral("无法打开文件，没有导入任何数据"), {}, MessageIcon::Warning)});
+    QCOMPARE(t.rowCount(QStringLiteral("日记")), 0);
+  }
+
+  // ---- template and grid export
+
+  void exportTemplate_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("name without .csv") << "模版"
+                                       << "模版.csv";
+    QTest::newRow("name with .csv") << "通讯录.csv"
+                                    << "通讯录.csv";
+  }
+  void exportTemplate() {
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    TestContext t;
+    t.createStore();
+    ContactsWindow w(t.ctx(), QStringLiteral("供应商"));
+    t.ui().answerFile(t.path(typed));
+    trigger(w, QStringLiteral("导出模版(通用)"));
+    QCOMPARE(t.ui().messages(), QList<Message>{plain(QStringLiteral("导出模版完毕"))});
+    QFile f(t.path(written));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QCOMPARE(bytes.size(), 89);
+    QVERIFY(bytes.startsWith("\xCB\xF9\xCA\xF4"));    // 所属 in GBK
+    QVERIFY(bytes.endsWith("\xB1\xB8\xD7\xA2\r\n"));  // 备注 and CR LF
+    QCOMPARE(
+        fromGbk(bytes),
+        QStringLiteral("所属分类（必须对应程序内部已有的分类）,姓名,电话,地址,折扣（供应商不用填折扣1-10）,备注\r\n"));
+    QVERIFY(!QFile::exists(t.path(written + QStringLiteral(".csv"))));
+    // The next save dialog starts in the folder used last.
+    t.ui().answerFile(QString());
+    trigger(w, QStringLiteral("导出模版(通用)"));
+    QCOMPARE(t.ui().dialogDirectories(), (QStringList{QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+                                                      QDir(t.dir()).absolutePath()}));
+    QCOMPARE(t.ui().messages().size(), 1);
+  }
+
+  void exportTemplateFailure() {
+    TestContext t;
+    t.createStore();
+    ContactsWindow w(t.ctx(), QStringLiteral("客户"));
+    t.ui().answerFile(t.path(QStringLiteral("没有的文件夹/模版")));
+    trigger(w, QStringLiteral("导出模版(通用)"));
+    QCOMPARE(t.ui().messages(), QList<Message>{plain(QStringLiteral("导出模版失败"))});
+  }
+
+  void exportGrid() {
+    TestContext t;
+    t.createStore();
+    addContacts(t, QStringLiteral("客户"),
+                {{QStringLiteral("批发"), QStringLiteral("张三"), QStringLiteral("138"), QStringLiteral("城东"),
+                  QStringLiteral("8"), QStringLiteral("老客户")},
+                 {QStringLiteral("未分类"), QStringLiteral("李四"), QStringLiteral("139")}});
+    ContactsWindow w(t.ctx(), QStringLiteral("客户"));
+    w.show();
+    clickTreeItem(w, QStringLiteral("全部用户"));
+    QVERIFY(waitForRead(w));
+    t.ui().answerFile(t.path(QStringLiteral("通讯录")));
+    trigger(w, QStringLiteral("导出表格"));
+    QCOMPARE(t.ui().messages(), QList<Message>{plain(QStringLiteral("导出完毕"))});
+    QFile f(t.path(QStringLiteral("通讯录.csv")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    // Header and rows as the grid shows them, the hidden 折扣 included, the row number left out.
+    QCOMPARE(fromGbk(f.readAll()),
+             QStringLiteral("\"所属分类\",\"姓名\",\"电话\",\"地址\",\"折扣\",\"备注\",\"操作员\",\"编号\"\r\n"
+                            "\"批发\",\"张三\",\"138\",\"城东\",\"8\",\"老客户\",\"admin\",\"1\"\r\n"
+                            "\"未分类\",\"李四\",\"139\",\"\",\"\",\"\",\"admin\",\"2\"\r\n"));
+  }
+};
+
+QTEST_MAIN(ContactImportTest)
+#include "tst_contactimport.moc"
