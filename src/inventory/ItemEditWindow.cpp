@@ -64,7 +64,7 @@ ItemEditWindow::ItemEditWindow(AppContext& ctx, Mode mode, const QStringList& st
   setFixedSize(290, 473);
   new CaptionColumn(this);
 
-  QLineEdit** lines[] = {&name_, &abbreviation_, &spec_, &model_, &unit_, &quantity_, &cost_, &price_};
+  QLineEdit** lines[] = {&name_, &abbreviation_, &size_, &model_, &unit_, &quantity_, &cost_, &price_};
   for (int i = 0; i < 8; ++i) {
     *lines[i] = new QLineEdit(this);
     (*lines[i])->setObjectName(QString::fromUtf8(kBoxes[i].name));
@@ -104,7 +104,7 @@ void ItemEditWindow::fillFromRow(const QStringList& stockRow) {
   note_->setPlainText(cell(9));
   quantity_->setText(cell(6));
   model_->setText(cell(4));
-  spec_->setText(cell(3));
+  size_->setText(cell(3));
   abbreviation_->setText(cell(2));
   // The name comes last, so the abbreviation box shows the abbreviation of the name.
   name_->setText(cell(1));
@@ -113,7 +113,7 @@ void ItemEditWindow::fillFromRow(const QStringList& stockRow) {
 }
 
 void ItemEditWindow::submit() {
-  const StockItem item{name_->text(),     spec_->text(), model_->text(), unit_->text(),
+  const StockItem item{name_->text(),     size_->text(), model_->text(), unit_->text(),
                        quantity_->text(), cost_->text(), price_->text(), note_->toPlainText()};
   const Outcome outcome = mode_ == Mode::Insert ? insertStockItem(ctx_, item) : updateStockItem(ctx_, item);
   if (outcome.ok) clearBoxes();
@@ -121,6 +121,6 @@ void ItemEditWindow::submit() {
 }
 
 void ItemEditWindow::clearBoxes() {
-  for (QLineEdit* box : {name_, abbreviation_, spec_, model_, unit_, quantity_, cost_, price_}) box->clear();
+  for (QLineEdit* box : {name_, abbreviation_, size_, model_, unit_, quantity_, cost_, price_}) box->clear();
   note_->clear();
 }

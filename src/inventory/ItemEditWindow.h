@@ -33,7 +33,7 @@ class ItemEditWindow : public QDialog {
   Mode mode_;
   QLineEdit* name_ = nullptr;
   QLineEdit* abbreviation_ = nullptr;
-  QLineEdit* spec_ = nullptr;
+  QLineEdit* size_ = nullptr;
   QLineEdit* model_ = nullptr;
   QLineEdit* unit_ = nullptr;
   QLineEdit* quantity_ = nullptr;

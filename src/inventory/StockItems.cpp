@@ -22,7 +22,7 @@ Outcome insertStockItem(AppContext& ctx, const StockItem& item) {
 
   if (!db.execute(QStringLiteral("insert into 库存(物品名称,简称,规格,型号,单位,数量,成本价,销售价,备注) "
                                  "values(?1,?2,?3,?4,?5,?6,?7,?8,?9)"),
-                  {item.name, ItemAbbreviation(item.name), item.spec, item.model, item.unit, item.quantity, item.cost,
+                  {item.name, ItemAbbreviation(item.name), item.size, item.model, item.unit, item.quantity, item.cost,
                    item.price, item.note})) {
     return Outcome::failure(db.lastError(), MessageIcon::Warning, failedTitle);
   }
@@ -38,7 +38,7 @@ Outcome updateStockItem(AppContext& ctx, const StockItem& item) {
   const QString failedTitle = QStringLiteral("更新失败");
   if (!db.execute(QStringLiteral("update 库存 set 规格=?1,型号=?2,单位=?3,数量=?4,成本价=?5,销售价=?6,备注=?7 "
                                  "where 物品名称=?8"),
-                  {item.spec, item.model, item.unit, item.quantity, item.cost, item.price, item.note, item.name})) {
+                  {item.size, item.model, item.unit, item.quantity, item.cost, item.price, item.note, item.name})) {
     return Outcome::failure(db.lastError(), MessageIcon::Warning, failedTitle);
   }
   // The stock list is not refreshed after a delete, so its row may name an item that is gone:

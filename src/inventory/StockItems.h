@@ -10,7 +10,7 @@ class AppContext;
 // ItemAbbreviation of the name and is not part of the entry.
 struct StockItem {
   QString name;
-  QString spec;
+  QString size;  // 规格
   QString model;
   QString unit;
   QString quantity;

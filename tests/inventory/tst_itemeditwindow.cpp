@@ -24,7 +24,7 @@ QPlainTextEdit* noteBox(ItemEditWindow& w) {
   return w.findChild<QPlainTextEdit*>(QStringLiteral("编辑框备注"));
 }
 
-// Types the entry into the boxes that the user fills (name, spec, model, unit, quantity, cost,
+// Types the entry into the boxes that the user fills (name, size, model, unit, quantity, cost,
 // price, note).
 void fill(ItemEditWindow& w, const QStringList& entry) {
   const char* const boxes[] = {"编辑框名称", "编辑框规格",   "编辑框型号",  "编辑框单位",
