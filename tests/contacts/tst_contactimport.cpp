@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStandardPaths>
 #include <QTest>
@@ -214,6 +215,28 @@ class ContactImportTest : public QObject {
     QCOMPARE(t.scalar(QStringLiteral("select group_concat(用户名) from (select 用户名 from 客户 order by 编号 desc "
                                      "limit 2)")),
              QStringLiteral("新1233,新1232"));
+  }
+
+  // A close that arrives while the import runs (here from a timer, as the main window's own
+  // events may) waits: the window, deleted on close as the main window opens it, must outlive
+  // the import's transaction.
+  void closeDuringImportIsRefused() {
+    TestContext t;
+    t.createStore();
+    QPointer<ContactsWindow> w = new ContactsWindow(t.ctx(), QStringLiteral("客户"));
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    bool closeRefused = false;
+    QTimer::singleShot(0, w, [&] { closeRefused = !w->close(); });
+    t.ui().answerFile(writeFile(t, QStringLiteral("a.csv"), manyLines(30000, 0, QString())));
+    trigger(*w, QStringLiteral("导入表格"));
+    QVERIFY(closeRefused);
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(t.ui().messages(), QList<Message>{plain(kDone)});
+    QCOMPARE(t.rowCount(QStringLiteral("客户")), 30000);
+    QVERIFY(!t.db().inTransaction());
+    w->close();
+    QTRY_VERIFY(!w);
   }
 
   void importWithoutFile() {
