@@ -1,7 +1,5 @@
 #include "contacts/ContactReader.h"
 
-#include <sqlite3.h>
-
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -15,43 +13,12 @@ constexpr int kFirstBlock = 32;
 constexpr int kLargestBlock = 8192;
 constexpr qint64 kHandOverMs = 40;
 
-// The worker's cursor on the shared connection: a statement of its own whose cells are read as
-// the UTF-8 bytes the database holds, without a QString a cell.
-class Cursor {
- public:
-  Cursor() = default;
-  ~Cursor() { sqlite3_finalize(stmt_); }
-  Cursor(const Cursor&) = delete;
-  Cursor& operator=(const Cursor&) = delete;
-
-  // Prepares the statement and binds its values; on failure `error` is the engine's message.
-  bool prepare(Database& db, const ContactQuery& query, QString& error) {
-    sqlite3* handle = db.handle();
-    if (!handle) {
-      error = QStringLiteral("数据库未打开");
-      return false;
-    }
-    // The connection's message is read before any other thread can use the connection.
-    sqlite3_mutex* mutex = sqlite3_db_mutex(handle);
-    sqlite3_mutex_enter(mutex);
-    const QByteArray sql = query.sql.toUtf8();
-    const bool ok = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &stmt_, nullptr) == SQLITE_OK &&
-                    stmt_ && bindValues(stmt_, query.params);
-    if (!ok) error = QString::fromUtf8(sqlite3_errmsg(handle));
-    sqlite3_mutex_leave(mutex);
-    return ok;
-  }
-  bool step() { return sqlite3_step(stmt_) == SQLITE_ROW; }
-  // The current row's cell at a 0-based column, appended to the block's bytes.
-  void appendCell(int column, ContactRowBlock& block) const {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    if (text) block.utf8.append(text, sqlite3_column_bytes(stmt_, column));
-    block.ends.push_back(int(block.utf8.size()));
-  }
-
- private:
-  sqlite3_stmt* stmt_ = nullptr;
-};
+// The current row's cell of a cursor at a 0-based column, appended to the block's bytes.
+void appendCell(const Statement& cursor, int column, ContactRowBlock& block) {
+  const std::string_view text = cursor.utf8(column + 1);
+  block.utf8.append(text.data(), qsizetype(text.size()));
+  block.ends.push_back(int(block.utf8.size()));
+}
 
 }  // namespace
 
@@ -106,16 +73,17 @@ void ContactReader::end(quint64 id) {
 }
 
 void ContactReader::work(quint64 id, const ContactQuery& query) {
-  Cursor cursor;
-  QString error;
-  if (!cursor.prepare(db_, query, error)) {
-    post(id, [this, id, error] {
+  // The worker's own statement on the shared connection; cells are read as the UTF-8 bytes the
+  // store holds, without a QString a cell.
+  Statement cursor;
+  if (!cursor.prepare(db_, query.sql, query.params)) {
+    post(id, [this, id, error = cursor.error()] {
       end(id);
       emit failed(error);
     });
     return;
   }
-  bool more = cursor.step();
+  bool more = cursor.next();
   post(id, [this, more] { emit opened(more); });
 
   constexpr int columns = ContactRowBlock::kColumns;
@@ -142,10 +110,10 @@ void ContactReader::work(quint64 id, const ContactQuery& query) {
       stopped = true;
       break;
     }
-    for (int c = 0; c < columns; ++c) cursor.appendCell(c, block);
+    for (int c = 0; c < columns; ++c) appendCell(cursor, c, block);
     ++total;
     if (block.rows() >= limit || sinceHandOver.elapsed() >= kHandOverMs) handOver();
-    more = cursor.step();
+    more = cursor.next();
   }
   if (block.rows() > 0) handOver();
   post(id, [this, id, total, stopped] {

@@ -317,6 +317,103 @@ void RecordSet::close() {
 
 // ---------------------------------------------------------------------------------------------
 
+Statement::~Statement() {
+  sqlite3_finalize(stmt_);
+}
+
+void Statement::takeEngineError() {
+  error_ = QString::fromUtf8(sqlite3_errmsg(db_->db_));
+  db_->setError(error_);
+}
+
+bool Statement::prepare(Database& db, const QString& sql, const QVariantList& params) {
+  sqlite3_finalize(stmt_);
+  stmt_ = nullptr;
+  error_.clear();
+  db_ = &db;
+  if (!db.db_) {
+    error_ = QStringLiteral("数据库未打开");
+    db.setError(error_);
+    return false;
+  }
+  const QByteArray text = sql.toUtf8();
+  sqlite3_mutex* lock = sqlite3_db_mutex(db.db_);
+  sqlite3_mutex_enter(lock);
+  const bool ok =
+      sqlite3_prepare_v2(db.db_, text.constData(), static_cast<int>(text.size()), &stmt_, nullptr) == SQLITE_OK &&
+      stmt_ && bindValues(stmt_, params);
+  if (!ok) takeEngineError();
+  sqlite3_mutex_leave(lock);
+  if (!ok) {
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+  }
+  return ok;
+}
+
+Statement::Result Statement::finishStep(int rc) {
+  if (rc == SQLITE_ROW) return Result::Row;
+  if (rc == SQLITE_DONE) return Result::Done;
+  takeEngineError();
+  return Result::Error;
+}
+
+Statement::Result Statement::run(const QVariantList& values) {
+  if (!stmt_) return Result::Error;
+  sqlite3_mutex* lock = sqlite3_db_mutex(db_->db_);
+  sqlite3_mutex_enter(lock);
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+  const Result result = bindValues(stmt_, values) ? finishStep(sqlite3_step(stmt_)) : finishStep(SQLITE_MISUSE);
+  sqlite3_reset(stmt_);
+  sqlite3_mutex_leave(lock);
+  return result;
+}
+
+Statement::Result Statement::runTexts(std::initializer_list<const QString*> texts) {
+  if (!stmt_) return Result::Error;
+  sqlite3_mutex* lock = sqlite3_db_mutex(db_->db_);
+  sqlite3_mutex_enter(lock);
+  sqlite3_reset(stmt_);
+  int position = 1;
+  int rc = SQLITE_OK;
+  for (const QString* t : texts) {
+    rc = t->isEmpty()
+             ? sqlite3_bind_text(stmt_, position, "", 0, SQLITE_STATIC)
+             : sqlite3_bind_text16(stmt_, position, t->utf16(), static_cast<int>(t->size() * 2), SQLITE_STATIC);
+    if (rc != SQLITE_OK) break;
+    ++position;
+  }
+  const Result result = finishStep(rc == SQLITE_OK ? sqlite3_step(stmt_) : rc);
+  // The texts are bound without a copy: the reset makes sure nothing points at them later.
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+  sqlite3_mutex_leave(lock);
+  return result;
+}
+
+bool Statement::next() {
+  if (!stmt_) return false;
+  sqlite3_mutex* lock = sqlite3_db_mutex(db_->db_);
+  sqlite3_mutex_enter(lock);
+  const Result result = finishStep(sqlite3_step(stmt_));
+  sqlite3_mutex_leave(lock);
+  return result == Result::Row;
+}
+
+int Statement::columnCount() const {
+  return stmt_ ? sqlite3_column_count(stmt_) : 0;
+}
+
+std::string_view Statement::utf8(int position) const {
+  if (!stmt_ || position < 1 || position > sqlite3_column_count(stmt_)) return {};
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, position - 1));
+  if (!text) return {};
+  return {text, static_cast<size_t>(sqlite3_column_bytes(stmt_, position - 1))};
+}
+
+// ---------------------------------------------------------------------------------------------
+
 Transaction::Transaction(Database& db) : db_(db) {
   active_ = db_.begin();
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <initializer_list>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -52,6 +54,7 @@ class Database {
 
  private:
   friend class RecordSet;
+  friend class Statement;
   friend class Transaction;
   void setError(const QString& message) const;
   void setEngineError() const;
@@ -110,6 +113,48 @@ class RecordSet {
   QStringList names_;
   int rowCount_ = 0;
   bool hasRow_ = false;
+};
+
+// A prepared statement for the long loops: an import's insert run once per line, or a listing
+// of a million rows read cell by cell as the UTF-8 bytes the store holds, without a QString per
+// cell. Values are bound as parameters, as everywhere. Usable from a worker thread: the engine's
+// message of a failure is taken under the connection's lock, so another thread cannot replace it.
+class Statement {
+ public:
+  enum class Result { Row, Done, Error };
+
+  Statement() = default;
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  // Compiles the statement and binds the values; false (with the Database's last error set)
+  // on a syntax or schema error.
+  bool prepare(Database& db, const QString& sql, const QVariantList& params = {});
+  bool isPrepared() const { return stmt_ != nullptr; }
+  // The engine's message of the last failure of this statement.
+  const QString& error() const { return error_; }
+
+  // Runs the statement again from the start with new values and takes its first step; the
+  // statement is reset afterwards, so no value is used later.
+  Result run(const QVariantList& values);
+  // The same with texts bound as they are (no copy; an empty text is stored as "", not NULL).
+  Result runTexts(std::initializer_list<const QString*> texts);
+
+  // Cursor use: moves to the next row; false at the end or on an error (then error() says).
+  bool next();
+  int columnCount() const;
+  // The current row's value of a column (1-based) as the UTF-8 bytes the store holds; empty for
+  // NULL. Valid until the next step.
+  std::string_view utf8(int position) const;
+
+ private:
+  Result finishStep(int rc);
+  void takeEngineError();
+
+  Database* db_ = nullptr;
+  sqlite3_stmt* stmt_ = nullptr;
+  QString error_;
 };
 
 // A change of several rows: begun on construction, rolled back on destruction unless

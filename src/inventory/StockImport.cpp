@@ -1,7 +1,5 @@
 #include "StockImport.h"
 
-#include <sqlite3.h>
-
 #include <QElapsedTimer>
 
 #include "core/AppContext.h"
@@ -20,37 +18,8 @@ const QString kFailedTitle = QStringLiteral("导入库存失败");
 const QString kFailed = QStringLiteral("导入失败");
 
 // The insert of one 库存 row, compiled once and run for every line of the file.
-class RowInsert {
- public:
-  explicit RowInsert(Database& db) : db_(db) {
-    static const char kSql[] =
-        "insert into 库存(物品名称,简称,规格,型号,单位,数量,成本价,销售价,备注) values(?1,?2,?3,?4,?5,?6,?7,?8,?9)";
-    if (sqlite3_prepare_v2(db_.handle(), kSql, -1, &stmt_, nullptr) != SQLITE_OK) error_ = engineError();
-  }
-  ~RowInsert() { sqlite3_finalize(stmt_); }
-  RowInsert(const RowInsert&) = delete;
-  RowInsert& operator=(const RowInsert&) = delete;
-
-  bool ready() const { return stmt_ != nullptr; }
-  bool run(const QVariantList& values) {
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
-    if (!bindValues(stmt_, values) || sqlite3_step(stmt_) != SQLITE_DONE) {
-      error_ = engineError();
-      sqlite3_reset(stmt_);
-      return false;
-    }
-    return true;
-  }
-  const QString& error() const { return error_; }
-
- private:
-  QString engineError() const { return QString::fromUtf8(sqlite3_errmsg(db_.handle())); }
-
-  Database& db_;
-  sqlite3_stmt* stmt_ = nullptr;
-  QString error_;
-};
+constexpr const char* kInsertSql =
+    "insert into 库存(物品名称,简称,规格,型号,单位,数量,成本价,销售价,备注) values(?1,?2,?3,?4,?5,?6,?7,?8,?9)";
 
 QString csvFailureText(const CsvParseResult& parsed) {
   const QString line = QString::number(parsed.badLine);
@@ -102,8 +71,8 @@ StockImportResult importStockCsv(AppContext& ctx, const QByteArray& bytes, const
   Database& db = ctx.db();
   Transaction transaction(db);
   if (!transaction.active()) return failedInsert(db.lastError());
-  RowInsert insert(db);
-  if (!insert.ready()) return failedInsert(insert.error());
+  Statement insert;
+  if (!insert.prepare(db, QString::fromUtf8(kInsertSql))) return failedInsert(insert.error());
 
   QElapsedTimer sinceYield;
   sinceYield.start();
@@ -111,7 +80,7 @@ StockImportResult importStockCsv(AppContext& ctx, const QByteArray& bytes, const
   for (qsizetype i = 1; i < parsed.records.size(); ++i) {
     const QStringList& f = parsed.records[i].fields;
     values = {f[0], ItemAbbreviation(f[0]), f[1], f[2], f[3], f[4], f[5], f[6], f[7]};
-    if (!insert.run(values)) return failedInsert(insert.error());  // the transaction rolls back
+    if (insert.run(values) != Statement::Result::Done) return failedInsert(insert.error());  // rolls back
     if (yield && sinceYield.elapsed() >= kYieldEveryMs) {
       yield();
       sinceYield.restart();

@@ -14,7 +14,6 @@
 #include "core/Database.h"
 #include "core/Permission.h"
 #include "inventory/ItemEditWindow.h"
-#include "inventory/StockCursor.h"
 #include "inventory/StockImport.h"
 #include "inventory/StockItems.h"
 #include "inventory/StockQuery.h"
@@ -59,7 +58,7 @@ QString desktopFolder() {
 // the database to the grid as they are.
 class StockRowSource final : public GridRowSource {
  public:
-  explicit StockRowSource(std::unique_ptr<StockCursor> cursor) : cursor_(std::move(cursor)) {}
+  explicit StockRowSource(std::unique_ptr<Statement> cursor) : cursor_(std::move(cursor)) {}
 
   bool readRow(GridRowBatch& batch) override {
     if (!cursor_->next()) return false;
@@ -80,7 +79,7 @@ class StockRowSource final : public GridRowSource {
 
  private:
   static constexpr std::string_view kYuan = "\xE5\x85\x83";  // 元
-  std::unique_ptr<StockCursor> cursor_;
+  std::unique_ptr<Statement> cursor_;
   std::string price_;
 };
 
@@ -204,7 +203,7 @@ void StockPage::runQuery() {
   whiteHeaderText();
   const StockQueryRequest request{keyField_->currentIndex(), comparison_->currentIndex(), keyword_->text(),
                                   quantity_->text()};
-  std::unique_ptr<StockCursor> rows = openStockQuery(ctx_.db(), request);
+  std::unique_ptr<Statement> rows = openStockQuery(ctx_.db(), request);
   if (!rows) {
     ctx_.interaction().showMessage(kOpenRecordSetFailed);
     busy_ = false;

@@ -3,7 +3,6 @@
 #include <QRegularExpression>
 
 #include "core/Database.h"
-#include "inventory/StockCursor.h"
 
 QStringList stockKeyFieldItems() {
   return {QStringLiteral("全部"), QStringLiteral("物品名称"), QStringLiteral("简称"),
@@ -43,10 +42,12 @@ std::optional<StockStatement> stockQueryStatement(const StockQueryRequest& reque
   return StockStatement{sql, params};
 }
 
-std::unique_ptr<StockCursor> openStockQuery(Database& db, const StockQueryRequest& request) {
+std::unique_ptr<Statement> openStockQuery(Database& db, const StockQueryRequest& request) {
   const auto statement = stockQueryStatement(request);
   if (!statement) return nullptr;
-  return StockCursor::open(db, statement->sql, statement->params);
+  auto cursor = std::make_unique<Statement>();
+  if (!cursor->prepare(db, statement->sql, statement->params)) return nullptr;
+  return cursor;
 }
 
 QStringList stockGridHeaders() {

@@ -7,7 +7,7 @@
 #include <optional>
 
 class Database;
-class StockCursor;
+class Statement;
 
 // The stock listing of the 仓库 page: which rows of 库存 to list for the chosen key field,
 // keyword and quantity comparison.
@@ -40,7 +40,7 @@ std::optional<StockStatement> stockQueryStatement(const StockQueryRequest& reque
 
 // The prepared listing; nullptr when the statement cannot be made or prepared. The window then
 // shows kOpenRecordSetFailed.
-std::unique_ptr<StockCursor> openStockQuery(Database& db, const StockQueryRequest& request);
+std::unique_ptr<Statement> openStockQuery(Database& db, const StockQueryRequest& request);
 
 inline const QString kOpenRecordSetFailed = QStringLiteral("打开记录集失败");
 

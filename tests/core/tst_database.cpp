@@ -173,6 +173,50 @@ class DatabaseTest : public QObject {
     QCOMPARE(quoteIdentifier(QStringLiteral("x\"y")), QStringLiteral("\"x\"\"y\""));
   }
 
+  void statementRunsAgainWithNewValues() {
+    TestContext t;
+    t.createStore();
+    Statement insert;
+    QVERIFY(insert.prepare(t.db(), QStringLiteral("insert into 库存(物品名称,数量,备注) values(?1,?2,?3)")));
+    QCOMPARE(insert.run({QStringLiteral("甲"), 1, QVariant()}), Statement::Result::Done);
+    const QString name = QStringLiteral("乙");
+    const QString empty;
+    const QString count = QStringLiteral("2");
+    QCOMPARE(insert.runTexts({&name, &count, &empty}), Statement::Result::Done);
+    QCOMPARE(t.scalar(QStringLiteral("select count(*) from 库存 where 备注 is null")), QStringLiteral("1"));
+    QCOMPARE(t.scalar(QStringLiteral("select typeof(备注) from 库存 where 物品名称='乙'")), QStringLiteral("text"));
+    QCOMPARE(t.scalar(QStringLiteral("select typeof(数量) from 库存 where 物品名称='乙'")), QStringLiteral("integer"));
+
+    Statement cursor;
+    QVERIFY(cursor.prepare(t.db(), QStringLiteral("select 物品名称,备注 from 库存 where 数量>=?1 order by 数量"), {1}));
+    QCOMPARE(cursor.columnCount(), 2);
+    QVERIFY(cursor.next());
+    QCOMPARE(QString::fromUtf8(cursor.utf8(1).data(), qsizetype(cursor.utf8(1).size())), QStringLiteral("甲"));
+    QVERIFY(cursor.utf8(2).empty());  // NULL
+    QVERIFY(cursor.utf8(3).empty());  // no such column
+    QVERIFY(cursor.next());
+    QVERIFY(!cursor.next());
+    QVERIFY(cursor.error().isEmpty());
+  }
+
+  void statementKeepsItsFailure() {
+    TestContext t;
+    t.createStore();
+    Statement bad;
+    QVERIFY(!bad.prepare(t.db(), QStringLiteral("select * from 无此表")));
+    QVERIFY(bad.error().contains(QStringLiteral("no such table")));
+    QCOMPARE(t.db().lastError(), bad.error());
+    QCOMPARE(bad.run({}), Statement::Result::Error);
+
+    QVERIFY(t.db().execute(QStringLiteral("create table 唯一 (x unique)")));
+    Statement insert;
+    QVERIFY(insert.prepare(t.db(), QStringLiteral("insert into 唯一(x) values(?1)")));
+    QCOMPARE(insert.run({1}), Statement::Result::Done);
+    QCOMPARE(insert.run({1}), Statement::Result::Error);
+    QVERIFY(insert.error().contains(QStringLiteral("UNIQUE")));
+    QCOMPARE(insert.run({2}), Statement::Result::Done);
+  }
+
   void workerReadsThroughItsOwnRecordSet() {
     TestContext t;
     t.createStore();
