@@ -144,8 +144,8 @@ void StockAlertWindow::refresh() {
   // A second 刷新 starts the list over.
   readTimer_->stop();
   records_.reset();
-  auto records = std::make_unique<RecordSet>();
-  if (!records->prepare(QStringLiteral("select * from 库存"), ctx_.db())) {
+  auto records = openStockItemList(ctx_.db());
+  if (!records) {
     ctx_.interaction().showMessage(kOpenRecordSetFailed);
     return;
   }

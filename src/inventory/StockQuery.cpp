@@ -42,6 +42,12 @@ std::optional<StockStatement> stockQueryStatement(const StockQueryRequest& reque
   return StockStatement{sql, params};
 }
 
+std::unique_ptr<RecordSet> openStockItemList(Database& db) {
+  auto records = std::make_unique<RecordSet>();
+  if (!records->prepare(QStringLiteral("select * from 库存"), db)) return nullptr;
+  return records;
+}
+
 std::unique_ptr<Statement> openStockQuery(Database& db, const StockQueryRequest& request) {
   const auto statement = stockQueryStatement(request);
   if (!statement) return nullptr;

@@ -7,6 +7,7 @@
 #include <optional>
 
 class Database;
+class RecordSet;
 class Statement;
 
 // The stock listing of the 仓库 page: which rows of 库存 to list for the chosen key field,
@@ -41,6 +42,10 @@ std::optional<StockStatement> stockQueryStatement(const StockQueryRequest& reque
 // The prepared listing; nullptr when the statement cannot be made or prepared. The window then
 // shows kOpenRecordSetFailed.
 std::unique_ptr<Statement> openStockQuery(Database& db, const StockQueryRequest& request);
+
+// Every item of 库存, for the warning window's item list (read by 物品名称). Nothing when the
+// statement cannot be prepared (the Database's last error says why).
+std::unique_ptr<RecordSet> openStockItemList(Database& db);
 
 inline const QString kOpenRecordSetFailed = QStringLiteral("打开记录集失败");
 
