@@ -83,6 +83,9 @@ class StockRowSource final : public GridRowSource {
   std::string price_;
 };
 
+// Room left under the grid inside the page.
+constexpr int kGridBottomGap = 2;
+
 }  // namespace
 
 StockPage::StockPage(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
@@ -188,8 +191,21 @@ void StockPage::applyLogin() {
 }
 
 void StockPage::applyTabSize(int tabWidth, int tabHeight, int titleWidth) {
-  grid_->resize(tabWidth - 20, tabHeight - 85);
+  wantedGridSize_ = QSize(tabWidth - 20, tabHeight - 85);
+  fitGrid();
   title_->resize(titleWidth, title_->height());
+}
+
+void StockPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  fitGrid();
+}
+
+void StockPage::fitGrid() {
+  if (!wantedGridSize_.isValid()) return;
+  int h = wantedGridSize_.height();
+  if (height() > grid_->y()) h = qMin(h, height() - grid_->y() - kGridBottomGap);
+  grid_->resize(wantedGridSize_.width(), qMax(h, 0));
 }
 
 void StockPage::headerColourPicked(quint32 colour) {

@@ -25,7 +25,8 @@ class StockPage : public QWidget {
   // again (empty, with the cost column hidden unless the user is an administrator).
   void applyLogin();
   // After the main window changed size: the grid takes the tab's size less its margins, and the
-  // title picture the given width.
+  // title picture the given width. The grid never reaches below the page, so its horizontal
+  // scroll bar stays in sight (the page is shorter than the tab by the tab bar).
   void applyTabSize(int tabWidth, int tabHeight, int titleWidth);
 
   GridControl* grid() const { return grid_; }
@@ -39,7 +40,11 @@ class StockPage : public QWidget {
   // 查询 has listed every row (or was stopped).
   void queryFinished(int rows);
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  void fitGrid();
   void buildControls();
   void layoutGrid();
   void whiteHeaderText();
@@ -71,4 +76,5 @@ class StockPage : public QWidget {
   GridControl* grid_ = nullptr;
   QMenu* menu_ = nullptr;
   bool busy_ = false;
+  QSize wantedGridSize_;
 };

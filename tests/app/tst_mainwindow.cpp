@@ -509,7 +509,17 @@ class MainWindowTest : public QObject {
     QCOMPARE(pane->height(), H - 78);
     QCOMPARE(tabs->height(), pane->height());
     QCOMPARE(tabs->width(), W - pane->width());
-    QCOMPARE(w.stockPage()->grid()->size(), QSize(tabs->width() - 20, tabs->height() - 85));
+    // The grid takes the tab's width less 20 and its height less 85, but never reaches below the
+    // 仓库 page, which is shorter than the tab by the tab bar.
+    static_cast<QTabWidget*>(tabs)->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    const QWidget* stockPage = w.stockPage();
+    const GridControl* grid = w.stockPage()->grid();
+    QCOMPARE(grid->width(), tabs->width() - 20);
+    QCOMPARE(grid->height(), qMin(tabs->height() - 85, stockPage->height() - grid->y() - 2));
+    QVERIFY(grid->geometry().bottom() < stockPage->height());
+    static_cast<QTabWidget*>(tabs)->setCurrentIndex(0);
+    QCoreApplication::processEvents();
     QCOMPARE(child(w, QStringLiteral("图片框标题"))->width(), W - pane->width());
     QCOMPARE(home->size(), QSize(W - pane->width(), tabs->height()));
 

@@ -728,13 +728,27 @@ class StockPageTest : public QObject {
     QCOMPARE(logRows(t), QStringList());
   }
 
+  void tabSizeResizesGridAndTitle_data() {
+    QTest::addColumn<int>("pageHeight");
+    QTest::addColumn<QRect>("grid");
+    QTest::newRow("page as tall as the tab") << 700 << QRect(0, 80, 1080, 615);
+    // The page is shorter than the tab by its tab bar: the grid ends 2 px above the page's
+    // bottom, so its horizontal scroll bar stays in sight.
+    QTest::newRow("page below a tab bar") << 675 << QRect(0, 80, 1080, 593);
+  }
   void tabSizeResizesGridAndTitle() {
+    QFETCH(int, pageHeight);
     TestContext t;
     t.createStore();
     StockPage page(t.ctx());
+    page.resize(1100, pageHeight);
+    page.show();
     page.applyTabSize(1100, 700, 900);
-    QCOMPARE(page.grid()->geometry(), QRect(0, 80, 1080, 615));
+    QTEST(page.grid()->geometry(), "grid");
     QCOMPARE(child<QLabel>(page, QStringLiteral("图片框标题"))->size(), QSize(900, 112));
+    // A later change of the page's own height keeps the grid inside it.
+    page.resize(1100, 500);
+    QCOMPARE(page.grid()->geometry(), QRect(0, 80, 1080, 418));
   }
 };
 
