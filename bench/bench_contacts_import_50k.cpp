@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "InventoryBench.h"
+#include "GeneratedStore.h"
 #include "StoreGenerator.h"
 #include "contacts/ContactImport.h"
 #include "contacts/ContactsWindow.h"
@@ -41,7 +41,7 @@ class FileInteraction final : public Interaction {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  using namespace inventorybench;
+  using namespace benchstore;
 
   QTemporaryDir dir;
   QString error;

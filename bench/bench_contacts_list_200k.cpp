@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "InventoryBench.h"
+#include "GeneratedStore.h"
 #include "contacts/ContactsWindow.h"
 #include "ui/GridControl.h"
 
@@ -24,7 +24,7 @@ const QString kName = QStringLiteral("contacts_list_200k");
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  using namespace inventorybench;
+  using namespace benchstore;
 
   GeneratedStore store;
   if (!store.create(StoreSize{0, kCustomers, 0, 0}, "contacts_list_200k")) return 1;

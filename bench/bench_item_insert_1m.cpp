@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "InventoryBench.h"
+#include "GeneratedStore.h"
 #include "inventory/StockItems.h"
 
 namespace {
@@ -18,7 +18,7 @@ const QString kName = QStringLiteral("item_insert_1m");
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  using namespace inventorybench;
+  using namespace benchstore;
 
   GeneratedStore store;
   if (!store.create(StoreSize{kItems, 0, 0, 0}, "item_insert_1m")) return 1;

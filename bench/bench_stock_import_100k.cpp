@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#include "InventoryBench.h"
+#include "GeneratedStore.h"
 #include "core/GbkText.h"
 #include "core/ItemAbbreviation.h"
 #include "inventory/StockImport.h"
@@ -19,7 +19,7 @@ const QString kName = QStringLiteral("stock_import_100k");
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  using namespace inventorybench;
+  using namespace benchstore;
 
   GeneratedStore store;
   if (!store.create(StoreSize{0, 0, 0, 0}, "stock_import_100k")) return 1;

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "InventoryBench.h"
+#include "GeneratedStore.h"
 #include "inventory/StockPage.h"
 #include "ui/GridControl.h"
 
@@ -23,7 +23,7 @@ const QString kName = QStringLiteral("stock_list_1m");
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  using namespace inventorybench;
+  using namespace benchstore;
 
   GeneratedStore store;
   if (!store.create(StoreSize{kItems, 0, 0, 0}, "stock_list_1m")) return 1;

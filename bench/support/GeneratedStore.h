@@ -1,6 +1,6 @@
 #pragma once
 
-// What the inventory benchmarks share: a quiet Interaction that counts what the program wanted
+// What the store benchmarks share: a quiet Interaction that counts what the program wanted
 // to show, a store opened as the program opens it, and a timed run of the sqlite3 shell.
 
 #include <fcntl.h>
@@ -19,7 +19,7 @@
 #include "core/Interaction.h"
 #include "core/Schema.h"
 
-namespace inventorybench {
+namespace benchstore {
 
 // Answers every question with No and records the messages; a benchmark fails when the program
 // showed something it did not expect.
@@ -112,4 +112,4 @@ class GeneratedStore {
   std::unique_ptr<AppContext> ctx_;
 };
 
-}  // namespace inventorybench
+}  // namespace benchstore
