@@ -591,6 +591,85 @@ class ContactsWindowTest : public QObject {
     QVERIFY(!t.db().inTransaction());
   }
 
+  // A statement of a category or contact action that fails: the engine's message under the
+  // action's title, and nothing changes.
+  void actionFailures_data() {
+    QTest::addColumn<QString>("book");
+    QTest::addColumn<QString>("select");  // tree item to select, "row" for a grid row, "" nothing
+    QTest::addColumn<QString>("answer");  // text for the input box, or "yes"
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("breakage");
+    QTest::addColumn<Message>("message");
+    QTest::newRow("add category, look-up fails")
+        << "客户"
+        << ""
+        << "团购"
+        << "增加分类"
+        << "drop table 客户分类"
+        << plain(QStringLiteral("no such table: 客户分类"), QStringLiteral("查询分类失败"), MessageIcon::Warning);
+    QTest::newRow("add category, insert fails")
+        << "供应商"
+        << ""
+        << "团购"
+        << "增加分类"
+        << "create trigger no before insert on 供应商分类 begin select raise(abort, '不许增加'); end"
+        << plain(QStringLiteral("不许增加"), QStringLiteral("创建分类失败"), MessageIcon::Warning);
+    QTest::newRow("delete category, move fails")
+        << "客户"
+        << "批发"
+        << "yes"
+        << "删除分类"
+        << "create trigger no before update on 客户 begin select raise(abort, '不许移动'); end"
+        << plain(QStringLiteral("不许移动"), QStringLiteral("移除用户到【未分类】失败"));
+    QTest::newRow("delete customer fails")
+        << "客户"
+        << "row"
+        << "yes"
+        << "删除用户"
+        << "create trigger no before delete on 客户 begin select raise(abort, '不许删除'); end"
+        << plain(QStringLiteral("不许删除"), QStringLiteral("删除客户失败"), MessageIcon::Information);
+    QTest::newRow("delete supplier fails")
+        << "供应商"
+        << "row"
+        << "yes"
+        << "删除用户"
+        << "create trigger no before delete on 供应商 begin select raise(abort, '不许删除'); end"
+        << plain(QStringLiteral("不许删除"), QStringLiteral("删除供应商失败"), MessageIcon::Information);
+  }
+  void actionFailures() {
+    QFETCH(QString, book);
+    QFETCH(QString, select);
+    QFETCH(QString, answer);
+    QFETCH(QString, item);
+    QFETCH(QString, breakage);
+    QFETCH(Message, message);
+    OpenBook b(book);
+    TestContext& t = b.t;
+    ContactsWindow& w = b.w();
+    if (select == QStringLiteral("row")) {
+      listAll(w);
+      clickCell(*grid(w), 1, 2);
+    } else if (!select.isEmpty()) {
+      clickTreeItem(w, select);
+      QVERIFY(waitForRead(w));
+    }
+    const QString contactsBefore = t.scalar(QStringLiteral("select group_concat(类型||':'||用户名) from %1").arg(book));
+    const QString categoriesBefore = t.scalar(QStringLiteral("select group_concat(父名称) from %1分类").arg(book));
+    const QStringList treeBefore = treeChildren(w);
+    const int logRows = t.rowCount(QStringLiteral("日记"));
+    QVERIFY(t.db().execute(breakage));
+    answer == QStringLiteral("yes") ? t.ui().answerYes() : t.ui().answerInput(answer);
+    trigger(w, item);
+    QCOMPARE(t.ui().unusedAnswers(), 0);
+    QCOMPARE(t.ui().messages(), QList<Message>{message});
+    QCOMPARE(t.scalar(QStringLiteral("select group_concat(类型||':'||用户名) from %1").arg(book)), contactsBefore);
+    if (!breakage.startsWith(QStringLiteral("drop")))
+      QCOMPARE(t.scalar(QStringLiteral("select group_concat(父名称) from %1分类").arg(book)), categoriesBefore);
+    QCOMPARE(treeChildren(w), treeBefore);
+    QCOMPARE(t.rowCount(QStringLiteral("日记")), logRows);
+    QVERIFY(!t.db().inTransaction());
+  }
+
   // ---- contacts
 
   void deleteContact_data() {
