@@ -75,15 +75,24 @@ void ContactReader::end(quint64 id) {
 void ContactReader::work(quint64 id, const ContactQuery& query) {
   // The worker's own statement on the shared connection; cells are read as the UTF-8 bytes the
   // store holds, without a QString a cell.
-  Statement cursor;
-  if (!cursor.prepare(db_, query.sql, query.params)) {
-    post(id, [this, id, error = cursor.error()] {
+  const auto fail = [this, id](const QString& error) {
+    post(id, [this, id, error] {
       end(id);
       emit failed(error);
     });
+  };
+  Statement cursor;
+  if (!cursor.prepare(db_, query.sql, query.params)) {
+    fail(cursor.error());
     return;
   }
+  // A step that fails is not the end of the list: before the first row it is no empty list, and
+  // later it is no complete one.
   bool more = cursor.next();
+  if (!more && !cursor.error().isEmpty()) {
+    fail(cursor.error());
+    return;
+  }
   post(id, [this, more] { emit opened(more); });
 
   constexpr int columns = ContactRowBlock::kColumns;
@@ -116,6 +125,10 @@ void ContactReader::work(quint64 id, const ContactQuery& query) {
     more = cursor.next();
   }
   if (block.rows() > 0) handOver();
+  if (!stopped && !cursor.error().isEmpty()) {
+    fail(cursor.error());
+    return;
+  }
   post(id, [this, id, total, stopped] {
     end(id);
     emit finished(total, stopped);

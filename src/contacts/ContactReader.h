@@ -39,7 +39,8 @@ struct ContactRowBlock {
 //
 // Signals of one read, all emitted on the owner's thread: failed(error) when the statement
 // cannot be prepared; otherwise opened(hasRows), then rowsRead() for each block, then
-// finished(). isReading() holds from start() until the last of them has been emitted, so a
+// finished(), or failed(error) instead of finished() when a step fails (and instead of opened()
+// when the first one does). isReading() holds from start() until the last of them has been emitted, so a
 // window that takes it as its reading flag refuses a second read until the rows of the first
 // are all shown.
 class ContactReader : public QObject {

@@ -324,6 +324,45 @@ class ContactsWindowTest : public QObject {
     QVERIFY(!w.isReading());
   }
 
+  // A read whose statement fails while its rows are being read (here a book whose row after the
+  // good ones cannot be computed) reports the failure like one that cannot be prepared; it is
+  // not taken for the end of the list, nor, before the first row, for a list without rows.
+  void readFailsPartWay_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("goodRows");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("shown");  // names in the grid afterwards
+    QTest::newRow("search, first row") << "search" << 0 << "查询记录集失败" << QStringList{"先前"};
+    QTest::newRow("search, later row") << "search" << 3 << "查询记录集失败" << QStringList{"甲1", "甲2", "甲3"};
+    QTest::newRow("tree, first row") << "未分类" << 0 << "查询失败" << QStringList{"先前"};
+    QTest::newRow("tree, later row") << "未分类" << 3 << "查询失败" << QStringList{"甲1", "甲2", "甲3"};
+  }
+  void readFailsPartWay() {
+    QFETCH(QString, how);
+    QFETCH(int, goodRows);
+    QFETCH(QString, title);
+    QFETCH(QStringList, shown);
+    TestContext t;
+    t.createStore();
+    addContacts(t, QStringLiteral("客户"), {{QStringLiteral("未分类"), QStringLiteral("先前"), QStringLiteral("1")}});
+    ContactsWindow w(t.ctx(), QStringLiteral("客户"));
+    w.show();
+    listAll(w);
+    QCOMPARE(gridColumn(*grid(w), 2), QStringList{"先前"});
+    QVERIFY(t.db().execute(QStringLiteral("drop table 客户")));
+    QVERIFY(t.db().execute(
+        QStringLiteral("create view 客户(类型,用户名,电话,地址,折扣,备注,操作员,编号) as "
+                       "with recursive n(i) as (select 1 union all select i+1 from n where i<6) "
+                       "select '未分类','甲'||i,'1','','','','admin',case when i<=%1 then i else json('x') end from n")
+            .arg(goodRows)));
+    // The list was read from the root, so the category is a new selection.
+    how == QStringLiteral("search") ? clickSearch(w) : clickTreeItem(w, QStringLiteral("未分类"));
+    QVERIFY(waitForRead(w));
+    QCOMPARE(t.ui().messages(), QList<Message>{plain(QStringLiteral("malformed JSON"), title)});
+    QCOMPARE(gridColumn(*grid(w), 2), shown);
+    QVERIFY(!w.isReading());
+  }
+
   // ---- permissions
 
   void permissions_data() {
