@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "core/Clock.h"
 #include "core/CurrentUser.h"
@@ -50,6 +52,10 @@ class AppContext {
   // Shows the stock warning hint of the main window (set by the main window; the stock
   // warning check calls it). Empty until a main window exists.
   std::function<void(const QString& hint)> showStockWarningHint;
+  // The stock warning list as the warning window holds it, unsaved edits included: 物品名称 and
+  // 预警数量 of each row, in order. Set by the warning window while it exists; empty otherwise,
+  // and the stock warning check then does nothing.
+  std::function<QList<std::pair<QString, QString>>()> stockWarningRows;
 
   // Loads the print header and the two colour switches from the settings file.
   void loadSettings();

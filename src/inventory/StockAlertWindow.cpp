@@ -114,9 +114,18 @@ StockAlertWindow::StockAlertWindow(AppContext& ctx, QWidget* parent) : QWidget(p
   connect(grid_, &GridControl::rightButtonReleased, this,
           [this](int, int, const QPoint& globalPos) { menu_->popup(globalPos); });
   connect(readTimer_, &QTimer::timeout, this, &StockAlertWindow::readSlice);
+
+  // The stock warning check reads the list from here, as it stands, saved or not.
+  ctx_.stockWarningRows = [this] {
+    QList<std::pair<QString, QString>> out;
+    for (const StockWarningRow& row : rows()) out.append({row.name, row.quantity});
+    return out;
+  };
 }
 
-StockAlertWindow::~StockAlertWindow() = default;
+StockAlertWindow::~StockAlertWindow() {
+  ctx_.stockWarningRows = nullptr;
+}
 
 void StockAlertWindow::layoutGrid() {
   grid_->setColumnCount(3);

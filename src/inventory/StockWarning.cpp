@@ -63,10 +63,11 @@ QString stockWarningHint(const QString& itemName) {
 }
 
 bool StockWarningCheck(AppContext& ctx, const QString& itemName) {
-  const auto rows = readStockWarningList(ctx.warningListPath());
-  if (!rows) return false;
-  for (const StockWarningRow& row : *rows) {
-    if (row.name != itemName) continue;
+  // The list lives in the warning window; without one there is nothing to check.
+  if (!ctx.stockWarningRows) return false;
+  const QList<std::pair<QString, QString>> rows = ctx.stockWarningRows();
+  for (const auto& [name, quantity] : rows) {
+    if (name != itemName) continue;
     RecordSet stock;
     if (!stock.prepare(QStringLiteral("select * from 库存 where 物品名称=?1"), ctx.db(), {itemName})) {
       ctx.log().write(LogClass::Error,
@@ -76,7 +77,7 @@ bool StockWarningCheck(AppContext& ctx, const QString& itemName) {
     // An item that the stock does not hold counts as none left.
     const qint64 current = stock.step() ? stock.integer(QStringLiteral("数量")) : 0;
     stock.close();
-    if (integerOfText(row.quantity) >= current) {
+    if (integerOfText(quantity) >= current) {
       const QString hint = stockWarningHint(itemName);
       if (ctx.showStockWarningHint) ctx.showStockWarningHint(hint);
       ctx.log().write(LogClass::Notice, hint);

@@ -7,8 +7,9 @@
 class AppContext;
 
 // The stock warning list: the items whose stock the shop watches, each with the quantity at
-// which it warns. It lives in the file 预警列表 in the program directory, written by the
-// warning window's 保存 and read by the window and by the check after a document is submitted.
+// which it warns. The warning window holds it for the whole run and the check after a document
+// is submitted reads it there; the file 预警列表 in the program directory keeps it between runs
+// (written by the window's 保存, read when the window is created).
 
 struct StockWarningRow {
   QString name;      // 物品名称, compared exactly with item names
@@ -26,9 +27,11 @@ bool writeStockWarningList(const QString& path, const QList<StockWarningRow>& ro
 // The hint shown on the main window and logged when an item has reached its warning quantity.
 QString stockWarningHint(const QString& itemName);
 
-// Checks a submitted item against the saved warning list: the first row for that item whose
-// warning quantity is at least the item's stock (an item that 库存 does not hold has 0) shows
-// the hint through ctx.showStockWarningHint and logs it under "提示"; later rows are not looked
-// at. A stock look-up that fails is logged under "错误" and the next row is checked. Returns
-// whether a warning was raised.
+// Checks a submitted item against the warning list as the warning window holds it (through
+// ctx.stockWarningRows, so rows added, deleted or changed count at once, saved or not; without
+// a warning window nothing is checked): the first row for that item whose warning quantity is
+// at least the item's stock (an item that 库存 does not hold has 0) shows the hint through
+// ctx.showStockWarningHint and logs it under "提示"; later rows are not looked at. A stock
+// look-up that fails is logged under "错误" and the next row is checked. Returns whether a
+// warning was raised.
 bool StockWarningCheck(AppContext& ctx, const QString& itemName);

@@ -105,6 +105,8 @@ class StockWarningTest : public QObject {
     t.createStore();
     addStockRows(t, stock);
     QVERIFY(writeStockWarningList(t.ctx().warningListPath(), list));
+    const StockAlertWindow window(t.ctx());
+    QCOMPARE(window.rows(), list);
     QStringList hints;
     t.ctx().showStockWarningHint = [&hints](const QString& hint) { hints << hint; };
 
@@ -120,9 +122,47 @@ class StockWarningTest : public QObject {
     t.createStore();
     QVERIFY(!StockWarningCheck(t.ctx(), QStringLiteral("可乐")));
     QVERIFY(writeStockWarningList(t.ctx().warningListPath(), {{QStringLiteral("可乐"), QStringLiteral("1")}}));
-    // No main window to show the hint: the log still gets the row.
+    // Without a warning window there is nothing to check, whatever the file holds.
+    QVERIFY(!StockWarningCheck(t.ctx(), QStringLiteral("可乐")));
+    QCOMPARE(logRows(t), QStringList());
+    {
+      const StockAlertWindow window(t.ctx());
+      // No main window to show the hint: the log still gets the row.
+      QVERIFY(StockWarningCheck(t.ctx(), QStringLiteral("可乐")));
+      QCOMPARE(logRows(t), QStringList({"提示|注意：物品[可乐]当前数量已达预警值，请尽快补货。"}));
+    }
+    // Once the window is gone, the check does nothing again.
+    QVERIFY(!StockWarningCheck(t.ctx(), QStringLiteral("可乐")));
+    QCOMPARE(logRows(t).size(), 1);
+  }
+
+  void unsavedEditsCountAtOnce() {
+    TestContext t;
+    t.createStore();
+    addStockRows(t, sampleStock());  // 可乐 10, 红茶 5
+    QVERIFY(writeStockWarningList(t.ctx().warningListPath(), {{QStringLiteral("可乐"), QStringLiteral("20")}}));
+    StockAlertWindow w(t.ctx());
+    QStringList hints;
+    t.ctx().showStockWarningHint = [&hints](const QString& hint) { hints << hint; };
+
+    // A new row, not saved, warns for 红茶 (stock 5, warning 5).
+    QVERIFY(!StockWarningCheck(t.ctx(), QStringLiteral("红茶")));
+    w.addItem(QStringLiteral("红茶"));
+    w.grid()->setText(2, 2, QStringLiteral("5"));
+    QVERIFY(StockWarningCheck(t.ctx(), QStringLiteral("红茶")));
+    // A typed quantity below the stock stops the saved row's warning for 可乐.
     QVERIFY(StockWarningCheck(t.ctx(), QStringLiteral("可乐")));
-    QCOMPARE(logRows(t), QStringList({"提示|注意：物品[可乐]当前数量已达预警值，请尽快补货。"}));
+    w.grid()->setText(1, 2, QStringLiteral("9"));
+    QVERIFY(!StockWarningCheck(t.ctx(), QStringLiteral("可乐")));
+    // A deleted row warns no more.
+    w.grid()->setCursorCell(2, 1);
+    w.deleteCurrentRow();
+    QVERIFY(!StockWarningCheck(t.ctx(), QStringLiteral("红茶")));
+    QCOMPARE(hints, QStringList({"注意：物品[红茶]当前数量已达预警值，请尽快补货。",
+                                 "注意：物品[可乐]当前数量已达预警值，请尽快补货。"}));
+    // The file still holds the saved list only.
+    QCOMPARE(readStockWarningList(t.ctx().warningListPath()),
+             std::optional<Rows>(Rows{{QStringLiteral("可乐"), QStringLiteral("20")}}));
   }
 
   void failedLookUpIsLoggedAndTheCheckGoesOn() {
@@ -131,6 +171,7 @@ class StockWarningTest : public QObject {
     QVERIFY(writeStockWarningList(t.ctx().warningListPath(),
                                   {{QStringLiteral("可乐"), QStringLiteral("1")}, {QStringLiteral("可乐"), "9"}}));
     QVERIFY(t.db().execute(QStringLiteral("drop table 库存")));
+    const StockAlertWindow window(t.ctx());
     QStringList hints;
     t.ctx().showStockWarningHint = [&hints](const QString& hint) { hints << hint; };
     QVERIFY(!StockWarningCheck(t.ctx(), QStringLiteral("可乐")));
