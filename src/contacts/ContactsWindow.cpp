@@ -405,6 +405,12 @@ void ContactsWindow::exportTemplate() {
 void ContactsWindow::importContacts() {
   if (!allowed(ContactAction::Import)) return;
   Interaction& ui = ctx_.interaction();
+  // The reader shares the connection: while it reads, it would see the import's rows before
+  // they are committed, and list contacts that a failed import then takes back.
+  if (isReading()) {
+    ui.showMessage(kBusy);
+    return;
+  }
   const QString path = ui.openFileName(QStringLiteral("导入表格"), desktopFolder(), kCsvFilter);
   if (path.isEmpty()) return;
   lastFolder_ = QFileInfo(path).absolutePath();

@@ -79,6 +79,20 @@ class ContactReaderTest : public QObject {
     QTest::newRow("search, then search") << "search"
                                          << "search";
   }
+  void importWaitsForTheRead() {
+    LargeBook b;
+    TestContext& t = b.t;
+    ContactsWindow& w = *b.window;
+    const int before = t.rowCount(QStringLiteral("客户"));
+    startRead(w, QStringLiteral("全部用户"));
+    QVERIFY(w.isReading());
+    // No file dialog is scripted: the import must stop before asking for a file.
+    trigger(w, QStringLiteral("导入表格"));
+    QCOMPARE(t.ui().messages(), QList<Message>{plain(kBusy)});
+    QVERIFY(waitForRead(w));
+    QCOMPARE(t.rowCount(QStringLiteral("客户")), before);
+  }
+
   void secondReadIsRefused() {
     QFETCH(QString, first);
     QFETCH(QString, second);
