@@ -15,12 +15,16 @@ const QString kPasswordSection = QStringLiteral("密码");
 namespace Login {
 
 FormDefaults formDefaults(AppContext& ctx) {
-  const Settings& s = ctx.settings();
+  Settings& s = ctx.settings();
   FormDefaults d;
   d.account = s.read(kAccountSection, kAccountSection);
   if (d.account.isEmpty()) d.account = QStringLiteral("admin");
   d.remember = s.read(kRememberSection, kRememberSection) == QStringLiteral("真");
-  d.tokenStored = d.remember && LoginToken::looksLikeToken(s.read(kPasswordSection, kPasswordSection));
+  const QString kept = s.read(kPasswordSection, kPasswordSection);
+  d.tokenStored = d.remember && LoginToken::looksLikeToken(kept);
+  // Anything else kept there (an older version kept the password itself, in a reversible form)
+  // is removed: the file must not hold anything the password can be recovered from.
+  if (!kept.isEmpty() && !LoginToken::looksLikeToken(kept)) s.write(kPasswordSection, kPasswordSection, QString());
   return d;
 }
 

@@ -11,7 +11,8 @@ struct CurrentUser;
 // caption and status texts that the main window shows for the current account.
 namespace Login {
 
-// What the login window shows when it opens.
+// What the login window shows when it opens. A remembered value in 配置.ini that is not a login
+// token (an older version's scrambled password) is erased on the way.
 struct FormDefaults {
   QString account;           // the account of the last successful login, "admin" when none
   bool remember = false;     // 记住密码 was ticked at the last successful login

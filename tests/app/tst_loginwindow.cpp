@@ -136,6 +136,44 @@ class LoginWindowTest : public QObject {
     QTRY_COMPARE(QApplication::focusWidget(), passwordBox(w));
   }
 
+  // A remembered value that is not a token (an older version's scrambled password, or the
+  // password itself) is erased when the window opens; a token stays.
+  void leftoverPasswordIsErased_data() {
+    QTest::addColumn<QString>("remember");  // [记住密码] 记住密码
+    QTest::addColumn<QString>("password");  // [密码] 密码; "TOKEN" and "SCRAMBLED" as above
+    QTest::addColumn<bool>("kept");
+    // clang-format off
+    QTest::newRow("scrambled, ticked") << "真" << "SCRAMBLED" << false;
+    QTest::newRow("scrambled, unticked") << "假" << "SCRAMBLED" << false;
+    QTest::newRow("plain password") << "真" << "123" << false;
+    QTest::newRow("token") << "真" << "TOKEN" << true;
+    QTest::newRow("token, unticked") << "假" << "TOKEN" << true;
+    // clang-format on
+  }
+  void leftoverPasswordIsErased() {
+    QFETCH(QString, remember);
+    QFETCH(QString, password);
+    QFETCH(bool, kept);
+    TestContext t;
+    t.createStore();
+    if (password == QStringLiteral("TOKEN"))
+      password = LoginToken::make(t.dir(), QStringLiteral("admin"),
+                                  t.scalar(QStringLiteral("select 密码 from 账号 where 账号='admin'")));
+    else if (password == QStringLiteral("SCRAMBLED"))
+      password = scramblePassword(QStringLiteral("123"), scrambleKey());
+    QVERIFY(!password.isEmpty());
+    t.ctx().settings().write(kRememberSection, kRememberSection, remember);
+    t.ctx().settings().write(kPasswordSection, kPasswordSection, password);
+
+    LoginWindow w(t.ctx());
+    QCOMPARE(setting(t, kPasswordSection), kept ? password : QString());
+    QCOMPARE(setting(t, kRememberSection), remember);
+    QCOMPARE(rememberBox(w)->isChecked(), remember == QStringLiteral("真"));
+    QFile ini(t.path(QStringLiteral("配置.ini")));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QCOMPARE(ini.readAll().contains(password.toLatin1()), kept);
+  }
+
   void refusedLogins_data() {
     QTest::addColumn<QString>("account");
     QTest::addColumn<QString>("password");
