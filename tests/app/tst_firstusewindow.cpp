@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -131,6 +132,24 @@ class FirstUseWindowTest : public QObject {
     Database check;
     QVERIFY(check.open(t.path(QStringLiteral("data.db")), false));
     QCOMPARE(check.tableNames(), QStringList{QStringLiteral("日记")});
+  }
+
+  // A data.db that cannot be created or opened (here a folder of that name): "创建数据库失败"
+  // without icon, and the window closes with the program to end.
+  void storeThatCannotBeCreatedEndsTheProgram() {
+    TestContext t;
+    QVERIFY(QDir(t.dir()).mkdir(QStringLiteral("data.db")));
+    FirstUseWindow w(t.ctx());
+    w.show();
+    fill(w, QStringLiteral("admin"), QStringLiteral("1"));
+    press(w);
+    const QList<Message> expected{{QStringLiteral("创建数据库失败"), QString(), MessageIcon::None}};
+    QCOMPARE(t.ui().messages(), expected);
+    QVERIFY(!w.setupSucceeded());
+    QVERIFY(w.mustEndProgram());
+    QCOMPARE(w.result(), int(QDialog::Rejected));
+    QVERIFY(!w.isVisible());
+    QVERIFY(!t.db().isOpen());
   }
 
   void closingWithoutSuccessEndsTheProgram() {
