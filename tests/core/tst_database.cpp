@@ -217,6 +217,39 @@ class DatabaseTest : public QObject {
     QCOMPARE(insert.run({2}), Statement::Result::Done);
   }
 
+  // A store that another connection holds locked for a moment is waited for, not refused.
+  void briefLockIsWaitedFor_data() {
+    QTest::addColumn<bool>("inTransaction");
+    QTest::newRow("single statement") << false;
+    QTest::newRow("transaction") << true;
+  }
+  void briefLockIsWaitedFor() {
+    QFETCH(bool, inTransaction);
+    TestContext t;
+    t.createStore();
+    Database other;
+    QVERIFY(other.open(t.ctx().databasePath(), true));
+    QVERIFY(other.begin());
+    QVERIFY(other.execute(QStringLiteral("insert into 库存(物品名称) values('甲')")));
+    QThread* releaser = QThread::create([&other] {
+      QThread::msleep(300);
+      other.commit();
+    });
+    releaser->start();
+    bool written = false;
+    if (inTransaction) {
+      Transaction tx(t.db());
+      written = tx.active() && t.db().execute(QStringLiteral("insert into 库存(物品名称) values('乙')")) && tx.commit();
+    } else {
+      written = t.db().execute(QStringLiteral("insert into 库存(物品名称) values('乙')"));
+    }
+    const QString error = t.db().lastError();
+    QVERIFY(releaser->wait(10000));
+    delete releaser;
+    QVERIFY2(written, qPrintable(error));
+    QCOMPARE(t.rowCount(QStringLiteral("库存")), 2);
+  }
+
   void workerReadsThroughItsOwnRecordSet() {
     TestContext t;
     t.createStore();
