@@ -465,6 +465,44 @@ class MainWindowTest : public QObject {
     QVERIFY(!clock->isActive());
   }
 
+  // A log row that cannot be written shows the engine's error under its title; the logout or
+  // exit goes on.
+  void failedLogRowDoesNotStopLogoutOrExit_data() {
+    QTest::addColumn<bool>("exit");
+    // clang-format off
+    QTest::newRow("logout") << false;
+    QTest::newRow("exit") << true;
+    // clang-format on
+  }
+  void failedLogRowDoesNotStopLogoutOrExit() {
+    QFETCH(bool, exit);
+    TestContext t;
+    t.createStore();
+    MainWindow w(t.ctx());
+    QSignalSpy ended(&w, &MainWindow::programEnded);
+    showAndLogIn(w, QStringLiteral("admin"), QStringLiteral("123"));
+    QVERIFY(t.db().dropTable(QStringLiteral("日记")));
+    if (exit) {
+      t.ui().answerYes();
+      menuItem(w, QStringLiteral("   系统   "), QStringLiteral("退出系统"))->trigger();
+    } else {
+      menuItem(w, QStringLiteral("   系统   "), QStringLiteral("注销系统"))->trigger();
+    }
+    const QList<Message> expected{
+        {QStringLiteral("no such table: 日记"), QStringLiteral("记录日记失败，不影响数据"), MessageIcon::None}};
+    QCOMPARE(t.ui().messages(), expected);
+    if (exit) {
+      QCOMPARE(ended.count(), 1);
+      QVERIFY(!w.isVisible());
+    } else {
+      QCOMPARE(ended.count(), 0);
+      QCOMPARE(t.ctx().user().account, QStringLiteral("游客"));
+      QCOMPARE(w.windowTitle(), QStringLiteral("欢迎使用青禾销售系统sqlite版  当前为游客，请先登录才能使用"));
+      QCOMPARE(w.statusText(3), QStringLiteral("当前为游客，请先登录才能使用"));
+      QTRY_VERIFY(w.loginWindow() && w.loginWindow()->isVisible());
+    }
+  }
+
   // Leaving the login window without a login ends the program at once, without an exit row.
   void leavingTheLoginWindowEndsTheProgram() {
     TestContext t;
