@@ -17,6 +17,20 @@ QString limitUtf8(const QByteArray& utf8, int limit) {
   return QString::fromUtf8(utf8.left(end));
 }
 
+// Holds the connection's own lock for a scope. A failing call and the reading of its message
+// happen under it, so a worker using the connection at the same moment cannot replace the
+// message in between. The lock is recursive: the engine's own calls take it again.
+class ConnectionLock {
+ public:
+  explicit ConnectionLock(sqlite3* db) : mutex_(db ? sqlite3_db_mutex(db) : nullptr) { sqlite3_mutex_enter(mutex_); }
+  ~ConnectionLock() { sqlite3_mutex_leave(mutex_); }
+  ConnectionLock(const ConnectionLock&) = delete;
+  ConnectionLock& operator=(const ConnectionLock&) = delete;
+
+ private:
+  sqlite3_mutex* mutex_;
+};
+
 }  // namespace
 
 Database::~Database() {
@@ -124,6 +138,7 @@ bool Database::execute(const QString& sql, const QVariantList& params) {
     setError(QStringLiteral("数据库未打开"));
     return false;
   }
+  const ConnectionLock lock(db_);
   const QByteArray text = sql.toUtf8();
   const char* tail = text.constData();
   const char* end = text.constData() + text.size();
@@ -230,6 +245,7 @@ bool RecordSet::prepare(const QString& sql, Database& db, const QVariantList& pa
     db.setError(QStringLiteral("数据库未打开"));
     return false;
   }
+  const ConnectionLock lock(db.db_);
   const QByteArray text = sql.toUtf8();
   if (sqlite3_prepare_v2(db.db_, text.constData(), static_cast<int>(text.size()), &stmt_, nullptr) != SQLITE_OK ||
       !stmt_) {
@@ -254,11 +270,17 @@ bool RecordSet::count() {
   hasRow_ = false;
   if (!stmt_) return false;
   sqlite3_reset(stmt_);
-  int rc = SQLITE_ROW;
   int n = 0;
-  while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) ++n;
-  if (rc != SQLITE_DONE) {
-    if (db_) db_->setEngineError();
+  for (;;) {
+    // Locked a step at a time: a long count must not hold up a worker reading meanwhile.
+    const ConnectionLock lock(db_->db_);
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) {
+      ++n;
+      continue;
+    }
+    if (rc == SQLITE_DONE) break;
+    db_->setEngineError();
     sqlite3_reset(stmt_);
     return false;
   }
@@ -269,9 +291,10 @@ bool RecordSet::count() {
 
 bool RecordSet::step() {
   if (!stmt_) return false;
+  const ConnectionLock lock(db_->db_);
   const int rc = sqlite3_step(stmt_);
   hasRow_ = rc == SQLITE_ROW;
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE && db_) db_->setEngineError();
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) db_->setEngineError();
   return hasRow_;
 }
 
@@ -337,14 +360,12 @@ bool Statement::prepare(Database& db, const QString& sql, const QVariantList& pa
     return false;
   }
   const QByteArray text = sql.toUtf8();
-  sqlite3_mutex* lock = sqlite3_db_mutex(db.db_);
-  sqlite3_mutex_enter(lock);
+  const ConnectionLock lock(db.db_);
   const bool ok =
       sqlite3_prepare_v2(db.db_, text.constData(), static_cast<int>(text.size()), &stmt_, nullptr) == SQLITE_OK &&
       stmt_ && bindValues(stmt_, params);
-  if (!ok) takeEngineError();
-  sqlite3_mutex_leave(lock);
   if (!ok) {
+    takeEngineError();
     sqlite3_finalize(stmt_);
     stmt_ = nullptr;
   }
@@ -360,20 +381,17 @@ Statement::Result Statement::finishStep(int rc) {
 
 Statement::Result Statement::run(const QVariantList& values) {
   if (!stmt_) return Result::Error;
-  sqlite3_mutex* lock = sqlite3_db_mutex(db_->db_);
-  sqlite3_mutex_enter(lock);
+  const ConnectionLock lock(db_->db_);
   sqlite3_reset(stmt_);
   sqlite3_clear_bindings(stmt_);
   const Result result = bindValues(stmt_, values) ? finishStep(sqlite3_step(stmt_)) : finishStep(SQLITE_MISUSE);
   sqlite3_reset(stmt_);
-  sqlite3_mutex_leave(lock);
   return result;
 }
 
 Statement::Result Statement::runTexts(std::initializer_list<const QString*> texts) {
   if (!stmt_) return Result::Error;
-  sqlite3_mutex* lock = sqlite3_db_mutex(db_->db_);
-  sqlite3_mutex_enter(lock);
+  const ConnectionLock lock(db_->db_);
   sqlite3_reset(stmt_);
   int position = 1;
   int rc = SQLITE_OK;
@@ -388,16 +406,13 @@ Statement::Result Statement::runTexts(std::initializer_list<const QString*> text
   // The texts are bound without a copy: the reset makes sure nothing points at them later.
   sqlite3_reset(stmt_);
   sqlite3_clear_bindings(stmt_);
-  sqlite3_mutex_leave(lock);
   return result;
 }
 
 bool Statement::next() {
   if (!stmt_) return false;
-  sqlite3_mutex* lock = sqlite3_db_mutex(db_->db_);
-  sqlite3_mutex_enter(lock);
+  const ConnectionLock lock(db_->db_);
   const Result result = finishStep(sqlite3_step(stmt_));
-  sqlite3_mutex_leave(lock);
   return result == Result::Row;
 }
 
