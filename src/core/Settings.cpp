@@ -8,6 +8,7 @@
 namespace {
 
 struct IniLines {
+  bool readable = true;  // false: the file exists but could not be read
   QStringList lines;
   QString lineBreak = QStringLiteral("\r\n");
   bool endsWithBreak = true;
@@ -16,7 +17,10 @@ struct IniLines {
 IniLines load(const QString& path) {
   IniLines ini;
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return ini;
+  if (!f.open(QIODevice::ReadOnly)) {
+    ini.readable = !f.exists();
+    return ini;
+  }
   const QByteArray bytes = f.readAll();
   QStringDecoder decoder("GB18030");
   QString text = decoder.isValid() ? decoder.decode(bytes) : QString::fromLocal8Bit(bytes);
@@ -81,6 +85,9 @@ bool Settings::write(const QString& section, const QString& key, const QString& 
   const QString newLine = wantKey + QLatin1Char('=') + clean;
 
   IniLines ini = load(path_);
+  // A file that is there but cannot be read is left alone: writing one key into an empty copy
+  // would replace everything else it holds.
+  if (!ini.readable) return false;
   qsizetype sectionStart = -1;  // index of the section's header line
   qsizetype lastContent = -1;   // last non-blank line of the section
   bool done = false;
