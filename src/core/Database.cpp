@@ -224,9 +224,6 @@ QStringList Database::tableNames() const {
   return names;
 }
 
-qint64 Database::lastInsertRowId() const {
-  return db_ ? sqlite3_last_insert_rowid(db_) : 0;
-}
 int Database::changes() const {
   return db_ ? sqlite3_changes(db_) : 0;
 }

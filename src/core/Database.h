@@ -47,7 +47,6 @@ class Database {
 
   bool tableExists(const QString& table) const;
   QStringList tableNames() const;
-  qint64 lastInsertRowId() const;
   int changes() const;
 
   sqlite3* handle() const { return db_; }
