@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/Database.h"
+#include "core/LikePattern.h"
 #include "core/OperationLog.h"
 #include "core/Permission.h"
 
@@ -156,9 +157,10 @@ QString listColumns(const ContactBook& book) {
 ContactQuery searchQuery(const ContactBook& book, const QString& name, const QString& phone,
                          const std::optional<QString>& category) {
   ContactQuery q;
-  q.sql = QStringLiteral("select %1 from %2 where 用户名 like ?1 and 电话 like ?2")
-              .arg(listColumns(book), book.contactsTable());
-  q.params = {QStringLiteral("%") + name + QStringLiteral("%"), QStringLiteral("%") + phone + QStringLiteral("%")};
+  q.sql = QStringLiteral("select %1 from %2 where %3 and %4")
+              .arg(listColumns(book), book.contactsTable(), likeContainsCondition(QStringLiteral("用户名"), 1),
+                   likeContainsCondition(QStringLiteral("电话"), 2));
+  q.params = {likeContainsValue(name), likeContainsValue(phone)};
   if (category) {
     q.sql += QStringLiteral(" and 类型=?3");
     q.params << *category;

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "core/Database.h"
+#include "core/LikePattern.h"
 
 QStringList stockKeyFieldItems() {
   return {QStringLiteral("全部"), QStringLiteral("物品名称"), QStringLiteral("简称"),
@@ -27,8 +28,8 @@ std::optional<StockStatement> stockQueryStatement(const StockQueryRequest& reque
   QVariantList params;
   if (request.keyField > 0) {
     // The column name comes from the fixed list above, never from typed text.
-    params << request.keyword;
-    conditions << QStringLiteral("%1 like '%' || ?%2 || '%'").arg(fields[request.keyField]).arg(params.size());
+    params << likeContainsValue(request.keyword);
+    conditions << likeContainsCondition(fields[request.keyField], int(params.size()));
   }
   if (request.comparison > 0) {
     if (!isDecimalNumber(request.quantity)) return std::nullopt;

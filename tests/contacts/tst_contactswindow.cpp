@@ -246,7 +246,19 @@ class ContactsWindowTest : public QObject {
                                   t.scalar(QStringLiteral("select 编号 from 供应商 where 用户名='南货行'"))}}));
   }
 
+  void searchFindingNothingKeepsTheGrid_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("unknown name") << "编辑框姓名1"
+                                  << "没有这个人";
+    QTest::newRow("% is only a percent sign") << "编辑框姓名1"
+                                              << "%";
+    QTest::newRow("_ is only an underscore") << "编辑框电话1"
+                                             << "_";
+  }
   void searchFindingNothingKeepsTheGrid() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
     OpenBook b;
     TestContext& t = b.t;
     ContactsWindow& w = b.w();
@@ -254,7 +266,7 @@ class ContactsWindowTest : public QObject {
     QVERIFY(waitForRead(w));
     const QList<QStringList> before = gridRows(*grid(w));
     QCOMPARE(before.size(), 3);
-    typeText(child<QLineEdit>(w, QStringLiteral("编辑框姓名1")), QStringLiteral("没有这个人"));
+    typeText(child<QLineEdit>(w, box), typed);
     clickSearch(w);
     QVERIFY(waitForRead(w));
     QCOMPARE(t.ui().messages(), QList<Message>{plain(QStringLiteral("符合数量为0"))});

@@ -250,10 +250,12 @@ class StockPageTest : public QObject {
                           << "" << QStringList{"可乐", "红茶", "矿泉水"};
     QTest::newRow("型号") << 4 << 0 << "装"
                           << "" << all;
-    QTest::newRow("备注 % is a wildcard") << 5 << 0 << "%"
-                                          << "" << QStringList{"可乐", "黄茶", "Abc饼干", "矿泉水"};
-    QTest::newRow("备注 _ is a wildcard") << 5 << 0 << "夏_"
-                                          << "" << QStringList{"可乐", "矿泉水"};
+    QTest::newRow("备注 % is only a percent sign") << 5 << 0 << "%"
+                                                   << "" << QStringList{"Abc饼干"};
+    QTest::newRow("备注 _ is only an underscore") << 5 << 0 << "夏_"
+                                                  << "" << QStringList{"矿泉水"};
+    QTest::newRow("备注 the escape character is only text") << 5 << 0 << "\\"
+                                                            << "" << QStringList{};
     QTest::newRow("a quote is only text") << 1 << 0 << "' or '1'='1"
                                           << "" << QStringList{};
   }
