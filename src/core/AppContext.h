@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "core/AppEvents.h"
 #include "core/Clock.h"
 #include "core/CurrentUser.h"
 #include "core/Database.h"
@@ -45,6 +46,8 @@ class AppContext {
   const CurrentUser& user() const { return user_; }
 
   PrintHeader& printHeader() { return printHeader_; }
+  // Changes that open windows apply at once (grid line styles).
+  AppEvents& events() { return events_; }
   // Colour the document register by settlement / the operation log by event class.
   bool registerColours = true;
   bool logColours = true;
@@ -72,4 +75,5 @@ class AppContext {
   OperationLog log_;
   CurrentUser user_;
   PrintHeader printHeader_;
+  AppEvents events_;
 };

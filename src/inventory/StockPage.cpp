@@ -153,6 +153,9 @@ void StockPage::buildControls() {
   connect(remove, &QAction::triggered, this, &StockPage::deleteItem);
   connect(grid_, &GridControl::rightButtonReleased, this,
           [this](int, int, const QPoint& globalPos) { gridRightReleased(globalPos); });
+  connect(&ctx_.events(), &AppEvents::lineStyleChanged, this, [this](const QString& key, int style) {
+    if (key == AppEvents::kStockLines) grid_->setLineStyle(style);
+  });
   connect(grid_, &GridControl::fillFinished, this, [this](int rows, bool) {
     busy_ = false;
     emit queryFinished(rows);

@@ -191,6 +191,18 @@ class StockPageTest : public QObject {
     QCOMPARE(int(grid->lineStyle()), expectedLines);
   }
 
+  void lineStyleChosenElsewhereAppliesAtOnce() {
+    TestContext t;
+    t.createStore();
+    StockPage page(t.ctx());
+    emit t.ctx().events().lineStyleChanged(AppEvents::kStockLines, 0);
+    QCOMPARE(page.grid()->lineStyle(), GridLines::None);
+    emit t.ctx().events().lineStyleChanged(AppEvents::kLogLines, 3);
+    QCOMPARE(page.grid()->lineStyle(), GridLines::None);
+    emit t.ctx().events().lineStyleChanged(AppEvents::kStockLines, 3);
+    QCOMPARE(page.grid()->lineStyle(), GridLines::Full);
+  }
+
   void pickedHeaderColourIsStored_data() {
     QTest::addColumn<quint32>("picked");
     QTest::addColumn<QString>("stored");
