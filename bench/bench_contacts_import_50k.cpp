@@ -24,7 +24,7 @@ class FileInteraction final : public Interaction {
  public:
   explicit FileInteraction(QString file) : file_(std::move(file)) {}
   void showMessage(const Message& message) override { messages << message.text; }
-  bool askYesNo(const Message&) override { return false; }
+  bool askYesNo(const Message&, DefaultButton) override { return false; }
   std::optional<QString> askText(const QString&, const QString&, const QString&) override { return std::nullopt; }
   QString openFileName(const QString&, const QString&, const QString&) override { return file_; }
   QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }

@@ -29,7 +29,7 @@ namespace {
 class UnattendedInteraction final : public Interaction {
  public:
   void showMessage(const Message& m) override { std::fprintf(stderr, "message: %s\n", qPrintable(m.text)); }
-  bool askYesNo(const Message& q) override {
+  bool askYesNo(const Message& q, DefaultButton) override {
     std::fprintf(stderr, "question (answered No): %s\n", qPrintable(q.text));
     return false;
   }

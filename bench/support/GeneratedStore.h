@@ -26,7 +26,7 @@ namespace benchstore {
 class QuietInteraction final : public Interaction {
  public:
   void showMessage(const Message& message) override { messages << message.text; }
-  bool askYesNo(const Message&) override { return false; }
+  bool askYesNo(const Message&, DefaultButton) override { return false; }
   std::optional<QString> askText(const QString&, const QString&, const QString&) override { return std::nullopt; }
   QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
   QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }

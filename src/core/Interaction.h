@@ -51,8 +51,13 @@ class Interaction {
     if (outcome.hasMessage()) showMessage(outcome.message);
   }
 
-  // A question with Yes and No buttons; true only for Yes.
-  virtual bool askYesNo(const Message& question) = 0;
+  // Which button of a question Enter presses.
+  enum class DefaultButton { Yes, No };
+
+  // A question with Yes and No buttons; true only for Yes. Yes is the default button, except for
+  // questions whose safe answer is No (clearing a whole table), which give DefaultButton::No.
+  virtual bool askYesNo(const Message& question, DefaultButton defaultButton) = 0;
+  bool askYesNo(const Message& question) { return askYesNo(question, DefaultButton::Yes); }
   bool askYesNo(const QString& text, MessageIcon icon = MessageIcon::None, const QString& title = {}) {
     return askYesNo(Message{text, title, icon});
   }

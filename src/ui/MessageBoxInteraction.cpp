@@ -40,12 +40,12 @@ void MessageBoxInteraction::showMessage(const Message& message) {
   box.exec();
 }
 
-bool MessageBoxInteraction::askYesNo(const Message& question) {
+bool MessageBoxInteraction::askYesNo(const Message& question, DefaultButton defaultButton) {
   QMessageBox box(boxIcon(question.icon), titleOrDefault(question.title), question.text,
                   QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
   box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
   box.button(QMessageBox::No)->setText(QStringLiteral("否"));
-  box.setDefaultButton(QMessageBox::Yes);
+  box.setDefaultButton(defaultButton == DefaultButton::Yes ? QMessageBox::Yes : QMessageBox::No);
   box.setEscapeButton(QMessageBox::No);
   box.exec();
   return box.clickedButton() == box.button(QMessageBox::Yes);

@@ -7,7 +7,7 @@
 class MessageBoxInteraction final : public Interaction {
  public:
   void showMessage(const Message& message) override;
-  bool askYesNo(const Message& question) override;
+  bool askYesNo(const Message& question, DefaultButton defaultButton) override;
   std::optional<QString> askText(const QString& prompt, const QString& title, const QString& initial) override;
   QString openFileName(const QString& caption, const QString& directory, const QString& filter) override;
   QString saveFileName(const QString& caption, const QString& directory, const QString& filter) override;

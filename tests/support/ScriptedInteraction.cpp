@@ -42,6 +42,7 @@ QStringList ScriptedInteraction::messageTexts() const {
 void ScriptedInteraction::clear() {
   messages_.clear();
   questions_.clear();
+  questionDefaults_.clear();
   dialogDirectories_.clear();
 }
 
@@ -60,8 +61,9 @@ void ScriptedInteraction::showMessage(const Message& message) {
   messages_.append(message);
 }
 
-bool ScriptedInteraction::askYesNo(const Message& question) {
+bool ScriptedInteraction::askYesNo(const Message& question, DefaultButton defaultButton) {
   questions_.append(question);
+  questionDefaults_.append(defaultButton);
   const auto a = next<YesNo>("question");
   return a && a->yes;
 }

@@ -28,6 +28,8 @@ class ScriptedInteraction : public Interaction {
   // What the program showed.
   const QList<Message>& messages() const { return messages_; }
   const QList<Message>& questions() const { return questions_; }
+  // The default button of each yes/no question, in order.
+  const QList<DefaultButton>& questionDefaults() const { return questionDefaults_; }
   QStringList messageTexts() const;
   Message lastMessage() const { return messages_.isEmpty() ? Message{} : messages_.last(); }
   // The file dialogs' captions and start directories, in order.
@@ -37,7 +39,7 @@ class ScriptedInteraction : public Interaction {
   int unusedAnswers() const { return static_cast<int>(script_.size()); }
 
   void showMessage(const Message& message) override;
-  bool askYesNo(const Message& question) override;
+  bool askYesNo(const Message& question, DefaultButton defaultButton) override;
   std::optional<QString> askText(const QString& prompt, const QString& title, const QString& initial) override;
   QString openFileName(const QString& caption, const QString& directory, const QString& filter) override;
   QString saveFileName(const QString& caption, const QString& directory, const QString& filter) override;
@@ -67,5 +69,6 @@ class ScriptedInteraction : public Interaction {
   std::deque<Answer> script_;
   QList<Message> messages_;
   QList<Message> questions_;
+  QList<DefaultButton> questionDefaults_;
   QStringList dialogDirectories_;
 };

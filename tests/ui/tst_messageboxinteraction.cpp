@@ -25,6 +25,8 @@ class TestMessageBoxInteraction : public QObject {
   void messageBoxTitleAndIcon();
   void onlyYesAnswersYes_data();
   void onlyYesAnswersYes();
+  void enterPressesTheDefaultButton_data();
+  void enterPressesTheDefaultButton();
   void inputBox();
   void inputBoxCancelled();
   void saveDialogUsesTheFilter();
@@ -141,6 +143,22 @@ void TestMessageBoxInteraction::onlyYesAnswersYes() {
   QCOMPARE(seenTitle, QStringLiteral("信息："));
   QCOMPARE(yesText, QStringLiteral("是"));
   QCOMPARE(noText, QStringLiteral("否"));
+}
+
+void TestMessageBoxInteraction::enterPressesTheDefaultButton_data() {
+  QTest::addColumn<bool>("defaultYes");
+  QTest::newRow("Yes by default") << true;
+  QTest::newRow("No for a question whose safe answer is No") << false;
+}
+
+void TestMessageBoxInteraction::enterPressesTheDefaultButton() {
+  QFETCH(bool, defaultYes);
+  whenDialogShows<QMessageBox>([&](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+  MessageBoxInteraction interaction;
+  const Message question{QStringLiteral("确定要清空全部库存吗？此操作不能撤销。"), {}, MessageIcon::Question};
+  QCOMPARE(
+      interaction.askYesNo(question, defaultYes ? Interaction::DefaultButton::Yes : Interaction::DefaultButton::No),
+      defaultYes);
 }
 
 void TestMessageBoxInteraction::inputBox() {
