@@ -1,6 +1,7 @@
 #include "core/Csv.h"
 
 #include <QStringDecoder>
+#include <limits>
 
 QString decodeCsvBytes(const QByteArray& bytes, bool* ok) {
   if (ok != nullptr) {
@@ -33,6 +34,13 @@ class CsvParser {
  public:
   CsvParser(const QString& text, int fieldCount) : text_(text), n_(text.size()), fieldCount_(qMax(1, fieldCount)) {}
 
+  // Looks for the header first: records with fewer than headerMinFields fields before it are
+  // skipped, and the header's own field count becomes the count of every later record.
+  void seekHeader(int headerMinFields) {
+    headerMinFields_ = qMax(1, headerMinFields);
+    fieldCount_ = std::numeric_limits<int>::max();
+  }
+
   CsvParseResult run() {
     CsvParseResult result;
     if (n_ > 0 && text_.at(0) == QChar(0xFEFF)) {
@@ -47,6 +55,14 @@ class CsvParser {
       }
       if (isBlank(record.fields)) {
         continue;
+      }
+      if (headerMinFields_ > 0) {
+        // Still above the header: a title line or a note is passed over.
+        if (record.fields.size() < headerMinFields_) {
+          continue;
+        }
+        headerMinFields_ = 0;
+        fieldCount_ = int(record.fields.size());
       }
       if (record.fields.size() < fieldCount_) {
         return failure(std::move(result), CsvError::TooFewFields, startLine);
@@ -155,7 +171,8 @@ class CsvParser {
 
   const QString& text_;
   const qsizetype n_;
-  const int fieldCount_;
+  int fieldCount_;
+  int headerMinFields_ = 0;
   qsizetype i_ = 0;
   int line_ = 1;
 };
@@ -170,16 +187,83 @@ CsvParseResult parseCsvBytes(const QByteArray& bytes, int fieldCount) {
   return parseCsv(decodeCsvBytes(bytes), fieldCount);
 }
 
+CsvParseResult parseCsvWithHeader(const QString& text, int headerMinFields) {
+  CsvParser parser(text, headerMinFields);
+  parser.seekHeader(headerMinFields);
+  return parser.run();
+}
+
+CsvParseResult parseCsvBytesWithHeader(const QByteArray& bytes, int headerMinFields) {
+  return parseCsvWithHeader(decodeCsvBytes(bytes), headerMinFields);
+}
+
+namespace {
+
+// The first characters that make a spreadsheet read a cell as a formula.
+bool startsFormula(QChar c) {
+  return c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('@') ||
+         c == QLatin1Char('\t') || c == QLatin1Char('\r');
+}
+
+// True when the cell is some apostrophes (none included) followed by a formula character: the
+// cells that the export writes with one more apostrophe in front.
+bool needsApostrophe(const QString& cell) {
+  qsizetype i = 0;
+  while (i < cell.size() && cell.at(i) == QLatin1Char('\'')) {
+    ++i;
+  }
+  return i < cell.size() && startsFormula(cell.at(i));
+}
+
+}  // namespace
+
+QString csvUnescapeExportedCell(const QString& cell) {
+  if (cell.startsWith(QLatin1Char('\'')) && needsApostrophe(cell.mid(1))) {
+    return cell.mid(1);
+  }
+  return cell;
+}
+
+QString csvHeaderName(const QString& cell) {
+  QString name = csvUnescapeExportedCell(cell).trimmed();
+  // A remark in brackets after the name: 销售价（可空）, 折扣(1-10).
+  qsizetype bracket = name.indexOf(QChar(0xFF08));  // （
+  const qsizetype ascii = name.indexOf(QLatin1Char('('));
+  if (bracket < 0 || (ascii >= 0 && ascii < bracket)) {
+    bracket = ascii;
+  }
+  if (bracket > 0) {
+    name = name.left(bracket).trimmed();
+  }
+  return name;
+}
+
+std::optional<QList<int>> csvColumnsByName(const QStringList& header, const QStringList& names) {
+  if (header.size() != names.size()) {
+    return std::nullopt;
+  }
+  QStringList headerNames;
+  for (const QString& cell : header) {
+    headerNames << csvHeaderName(cell);
+  }
+  QList<int> columns;
+  for (const QString& name : names) {
+    const qsizetype at = headerNames.indexOf(name);
+    // Every name once: a header naming one column twice leaves another one out.
+    if (at < 0 || headerNames.indexOf(name, at + 1) >= 0) {
+      return std::nullopt;
+    }
+    columns << int(at);
+  }
+  return columns;
+}
+
 QString csvQuoteCell(const QString& cell) {
   QString out;
   out.reserve(cell.size() + 3);
   out += QLatin1Char('"');
-  if (!cell.isEmpty()) {
-    const QChar first = cell.at(0);
-    if (first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-') ||
-        first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r')) {
-      out += QLatin1Char('\'');
-    }
+  if (needsApostrophe(cell)) {
+    out += QLatin1Char('\'');
   }
   for (const QChar c : cell) {
     if (c == QLatin1Char('"')) {

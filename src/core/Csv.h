@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // CSV files: reading for the stock import and the contact import, writing for the grid export.
 // Reading follows standard quoting; export quotes every cell and defuses spreadsheet formulas.
@@ -69,11 +70,37 @@ CsvParseResult parseCsv(const QString& text, int fieldCount);
 // decodeCsvBytes followed by parseCsv.
 CsvParseResult parseCsvBytes(const QByteArray& bytes, int fieldCount);
 
+// Cuts an import file that has a header line. Records before the first record of at least
+// `headerMinFields` fields are skipped (a title line or a note above the table, blank lines);
+// that record is the header, records[0], cut at every comma. Every later record is cut into as
+// many fields as the header has, by the rules of parseCsv (the last field takes the rest of an
+// unquoted line); one with fewer fields stops the parse with its line. A text without such a
+// header gives ok with no records.
+CsvParseResult parseCsvWithHeader(const QString& text, int headerMinFields);
+// decodeCsvBytes followed by parseCsvWithHeader.
+CsvParseResult parseCsvBytesWithHeader(const QByteArray& bytes, int headerMinFields);
+
+// The column name a header cell gives: without the apostrophe of the export, trimmed, and
+// without a remark in brackets after the name ("销售价（可空）" and "销售价(元)" give "销售价").
+QString csvHeaderName(const QString& cell);
+
+// Where each of `names` stands in `header`: when the header's column names (csvHeaderName) are
+// exactly `names`, each once, in any order, their positions in the order of `names`; nothing
+// otherwise.
+std::optional<QList<int>> csvColumnsByName(const QStringList& header, const QStringList& names);
+
+// A cell of a file that this program exported, as it was shown: the apostrophe that csvQuoteCell
+// puts before a formula-like cell is taken off again ("'-5" gives "-5", "''=x" gives "'=x");
+// any other cell is returned as it is ("'abc" stays).
+QString csvUnescapeExportedCell(const QString& cell);
+
 // ---- Writing -----------------------------------------------------------------------------
 
 // One cell for a CSV file: in double quotes, inner double quotes doubled. A cell that starts with
 // = + - @ (or a tab or CR, which spreadsheets treat alike) gets a leading ' inside the quotes, so
-// that a spreadsheet does not take it for a formula: -5 gives "'-5".
+// that a spreadsheet does not take it for a formula: -5 gives "'-5". So does a cell that starts
+// with apostrophes followed by one of those ("'=x" gives "''=x"), so that
+// csvUnescapeExportedCell gives back every cell exactly.
 QString csvQuoteCell(const QString& cell);
 
 // One CSV line: the quoted cells joined by commas and ended by CR LF.

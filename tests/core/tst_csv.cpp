@@ -19,6 +19,12 @@ class TestCsv : public QObject {
   void quoteCell();
   void lineOfCells();
   void exportReadsBack();
+  void parseWithHeader_data();
+  void parseWithHeader();
+  void headerNames_data();
+  void headerNames();
+  void columnsByName();
+  void exportedCellsComeBackExactly();
 };
 
 namespace {
@@ -194,6 +200,10 @@ void TestCsv::quoteCell_data() {
   QTest::newRow("formula with quote") << QStringLiteral("=\"x\"") << QStringLiteral("\"'=\"\"x\"\"\"");
   QTest::newRow("sign not first") << QStringLiteral("1-2") << QStringLiteral("\"1-2\"");
   QTest::newRow("leading blank then =") << QStringLiteral(" =1") << QStringLiteral("\" =1\"");
+  QTest::newRow("apostrophe before a formula") << QStringLiteral("'=1") << QStringLiteral("\"''=1\"");
+  QTest::newRow("apostrophes before a sign") << QStringLiteral("''-1") << QStringLiteral("\"'''-1\"");
+  QTest::newRow("apostrophe before text") << QStringLiteral("'abc") << QStringLiteral("\"'abc\"");
+  QTest::newRow("apostrophe alone") << QStringLiteral("'") << QStringLiteral("\"'\"");
 }
 
 void TestCsv::quoteCell() {
@@ -226,6 +236,81 @@ void TestCsv::exportReadsBack() {
     QCOMPARE(r.records.at(i).fields, rows.at(i));
   }
   QCOMPARE(r.records.at(3).lineNumber, 5);
+}
+
+void TestCsv::parseWithHeader_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("minFields");
+  QTest::addColumn<Records>("expected");
+  QTest::addColumn<int>("badLine");  // 0: parse succeeds
+
+  QTest::newRow("header first") << QStringLiteral("a,b,c\nx,y,z\n") << 3
+                                << Records{rec(1, {"a", "b", "c"}), rec(2, {"x", "y", "z"})} << 0;
+  QTest::newRow("title line and note skipped")
+      << QStringLiteral("库存清单\r\n制表：张三,2024\r\n\r\na,b,c\r\nx,y,z\r\n") << 3
+      << Records{rec(4, {"a", "b", "c"}), rec(5, {"x", "y", "z"})} << 0;
+  QTest::newRow("a wider header sets the field count")
+      << QStringLiteral("a,b,c,d\nx,y,z,w,v\n") << 3
+      << Records{rec(1, {"a", "b", "c", "d"}), rec(2, {"x", "y", "z", "w,v"})} << 0;
+  QTest::newRow("header cut at every comma")
+      << QStringLiteral("\"a\",b,c,d,e\n1,2,3,4,5\n") << 3
+      << Records{rec(1, {"a", "b", "c", "d", "e"}), rec(2, {"1", "2", "3", "4", "5"})} << 0;
+  QTest::newRow("short line after the header stops") << QStringLiteral("t\na,b,c\nx,y,z\nshort,line\n") << 3
+                                                     << Records{rec(2, {"a", "b", "c"}), rec(3, {"x", "y", "z"})} << 4;
+  QTest::newRow("too few fields right after the header")
+      << QStringLiteral("a,b,c\nx,y\n") << 3 << Records{rec(1, {"a", "b", "c"})} << 2;
+  QTest::newRow("no header at all") << QStringLiteral("a\nb,c\n") << 3 << Records{} << 0;
+  QTest::newRow("empty") << QString() << 3 << Records{} << 0;
+}
+
+void TestCsv::parseWithHeader() {
+  QFETCH(QString, text);
+  QFETCH(int, minFields);
+  QFETCH(Records, expected);
+  QFETCH(int, badLine);
+  const CsvParseResult r = parseCsvWithHeader(text, minFields);
+  QCOMPARE(r.ok, badLine == 0);
+  QCOMPARE(r.badLine, badLine);
+  QCOMPARE(r.records, expected);
+}
+
+void TestCsv::headerNames_data() {
+  QTest::addColumn<QString>("cell");
+  QTest::addColumn<QString>("name");
+  QTest::newRow("plain") << QStringLiteral("物品名称") << QStringLiteral("物品名称");
+  QTest::newRow("blanks") << QStringLiteral(" 单位 ") << QStringLiteral("单位");
+  QTest::newRow("full-width remark") << QStringLiteral("销售价（可空）") << QStringLiteral("销售价");
+  QTest::newRow("long remark") << QStringLiteral("折扣（供应商不用填折扣1-10）") << QStringLiteral("折扣");
+  QTest::newRow("ASCII remark") << QStringLiteral("成本价 (元)") << QStringLiteral("成本价");
+  QTest::newRow("bracket first stays") << QStringLiteral("（备注）") << QStringLiteral("（备注）");
+  QTest::newRow("export apostrophe") << QStringLiteral("'-备注") << QStringLiteral("-备注");
+}
+
+void TestCsv::headerNames() {
+  QFETCH(QString, cell);
+  QFETCH(QString, name);
+  QCOMPARE(csvHeaderName(cell), name);
+}
+
+void TestCsv::columnsByName() {
+  using Columns = std::optional<QList<int>>;
+  const QStringList names{"名称", "单位", "数量"};
+  QCOMPARE(csvColumnsByName({"名称", "单位", "数量"}, names), Columns(QList<int>{0, 1, 2}));
+  QCOMPARE(csvColumnsByName({"数量（个）", " 名称", "单位"}, names), Columns(QList<int>{1, 2, 0}));
+  QCOMPARE(csvColumnsByName({"名称", "单位"}, names), Columns());
+  QCOMPARE(csvColumnsByName({"名称", "单位", "数量", "备注"}, names), Columns());
+  QCOMPARE(csvColumnsByName({"名称", "名称", "数量"}, names), Columns());
+  QCOMPARE(csvColumnsByName({"名称", "规格", "数量"}, names), Columns());
+}
+
+void TestCsv::exportedCellsComeBackExactly() {
+  const QStringList cells{"=SUM(A1)", "-5", "+86 123", "@home", "'=x", "''-1", "'abc", "'", "a'b", "\t=1", ""};
+  const CsvParseResult r = parseCsv(csvLine(cells), int(cells.size()));
+  QVERIFY(r.ok);
+  QCOMPARE(r.records.size(), 1);
+  QStringList back;
+  for (const QString& cell : r.records.at(0).fields) back << csvUnescapeExportedCell(cell);
+  QCOMPARE(back, cells);
 }
 
 QTEST_APPLESS_MAIN(TestCsv)
