@@ -84,9 +84,11 @@ GridControl::GridControl(QWidget* parent) : QWidget(parent) {
   header_->onRightRelease = [this](int column, const QPoint& globalPos) {
     emit rightButtonReleased(model_->gridRowCount() > 0 && column >= 0 ? 0 : -1, column, globalPos);
   };
-  delegate_->onCommitted = [this](const QModelIndex& index) {
+  delegate_->onCommitted = [this](const QModelIndex& index, const QString& oldText) {
     const int row = model_->gridRow(index);
-    emit editFinished(row, index.column(), model_->text(row, index.column()));
+    const QString newText = model_->text(row, index.column());
+    emit editFinished(row, index.column(), newText);
+    if (newText != oldText) emit cellEdited(row, index.column(), oldText, newText);
   };
 }
 
@@ -345,6 +347,14 @@ void GridControl::setEditable(bool on) {
   view_->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                   QAbstractItemView::AnyKeyPressed
                             : QAbstractItemView::NoEditTriggers);
+}
+
+bool GridControl::isColumnReadOnly(int column) const {
+  return model_->isColumnReadOnly(column);
+}
+
+void GridControl::setColumnReadOnly(int column, bool readOnly) {
+  model_->setColumnReadOnly(column, readOnly);
 }
 
 int GridControl::cursorRow() const {

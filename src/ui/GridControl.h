@@ -103,8 +103,10 @@ class GridControl : public QWidget {
 
   // ---- editing and the cursor
   bool isEditable() const { return editable_; }
-  // Data cells can be typed into in place; fixed cells never.
+  // Data cells can be typed into in place; fixed cells and read-only columns never.
   void setEditable(bool on);
+  bool isColumnReadOnly(int column) const;
+  void setColumnReadOnly(int column, bool readOnly);
   int cursorRow() const;  // -1 when there is no current cell
   int cursorColumn() const;
   void setCursorCell(int row, int column);
@@ -139,6 +141,9 @@ class GridControl : public QWidget {
  signals:
   // The user ended an in-place edit of a cell (the text is already in the cell).
   void editFinished(int row, int column, const QString& text);
+  // An in-place edit changed a cell's text (emitted after editFinished, only when the text
+  // differs); a window that stores the cell puts oldText back when it cannot.
+  void cellEdited(int row, int column, const QString& oldText, const QString& newText);
   void cursorMoved(int row, int column);
   void cellDoubleClicked(int row, int column);
   // Released over the grid; row and column of the cell under the mouse, or -1.

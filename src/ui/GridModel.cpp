@@ -115,6 +115,7 @@ void GridModel::setGridColumnCount(int columns) {
   store_.setColumnCount(columns);
   columnStyles_.resize(size_t(columns), 0);
   columnKinds_.resize(size_t(columns), CellKind::Text);
+  readOnlyColumns_.resize(size_t(columns), 0);
   if (columns < old) {
     // Looks of the dropped columns must not come back when the grid widens again.
     for (int r = 0; r < gridRowCount(); ++r) {
@@ -325,6 +326,16 @@ void GridModel::setColumnKind(int column, CellKind kind) {
   columnKinds_[size_t(column)] = kind;
 }
 
+bool GridModel::isColumnReadOnly(int column) const {
+  if (column < 0 || column >= gridColumnCount()) return false;
+  return readOnlyColumns_[size_t(column)] != 0;
+}
+
+void GridModel::setColumnReadOnly(int column, bool readOnly) {
+  if (column < 0 || column >= gridColumnCount()) return;
+  readOnlyColumns_[size_t(column)] = readOnly ? 1 : 0;
+}
+
 void GridModel::cellsChanged(const CellRange& range) {
   const CellRange r{qMax(range.top, 0), qMax(range.left, 0), qMin(range.bottom, gridRowCount() - 1),
                     qMin(range.right, gridColumnCount() - 1)};
@@ -407,6 +418,7 @@ bool GridModel::loadFromFile(const QString& path) {
   store_.setColumnCount(columns);
   columnStyles_.resize(size_t(columns), 0);
   columnKinds_.resize(size_t(columns), CellKind::Text);
+  readOnlyColumns_.resize(size_t(columns), 0);
   store_.append(batch);
   for (size_t r = 0; r < looks.size(); ++r) store_.setRowStyle(int(r), styles_.truncated(looks[r], columns));
   endResetModel();
@@ -467,7 +479,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-  if (!isFixed(gridRow(index), index.column())) f |= Qt::ItemIsEditable;
+  if (!isFixed(gridRow(index), index.column()) && !isColumnReadOnly(index.column())) f |= Qt::ItemIsEditable;
   return f;
 }
 

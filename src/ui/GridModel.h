@@ -80,6 +80,9 @@ class GridModel : public QAbstractTableModel {
 
   CellKind columnKind(int column) const;
   void setColumnKind(int column, CellKind kind);
+  // Data cells of a read-only column cannot be edited in place (all are editable at first).
+  bool isColumnReadOnly(int column) const;
+  void setColumnReadOnly(int column, bool readOnly);
 
   // ---- whole-grid output
   // The cells of every row, column 0 left out, each quoted for CSV, joined by commas, every
@@ -116,6 +119,7 @@ class GridModel : public QAbstractTableModel {
   GridStyleTable styles_;
   std::vector<quint32> columnStyles_;
   std::vector<CellKind> columnKinds_;
+  std::vector<char> readOnlyColumns_;
   int fixedRows_ = 1;
   int fixedColumns_ = 1;
   bool rowNumbers_ = true;

@@ -158,6 +158,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 }
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+  const QString oldText = model_->text(model_->gridRow(index), index.column());
   QStyledItemDelegate::setModelData(editor, model, index);
-  if (onCommitted) onCommitted(index);
+  if (onCommitted) onCommitted(index, oldText);
 }

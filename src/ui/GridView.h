@@ -56,7 +56,8 @@ class GridDelegate final : public QStyledItemDelegate {
   GridDelegate(GridModel* model, QTableView* view);
 
   GridLines lines = GridLines::Horizontal;
-  std::function<void(const QModelIndex& index)> onCommitted;
+  // After an edit is written into the cell, with the cell's text before it.
+  std::function<void(const QModelIndex& index, const QString& oldText)> onCommitted;
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;

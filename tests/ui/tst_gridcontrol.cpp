@@ -114,6 +114,7 @@ class TestGridControl : public QObject {
   void editing_data();
   void editing();
   void wholeNumberColumnsTakeDigitsOnly();
+  void readOnlyColumnsAndEditedCells();
   void cursorAndSignals();
   void rightButtonLeavesTheCursor();
   void doubleClick();
@@ -340,6 +341,39 @@ void TestGridControl::wholeNumberColumnsTakeDigitsOnly() {
   QTest::keyClick(editor, Qt::Key_Return);
   QTRY_COMPARE(g.text(1, 2), QStringLiteral("-125"));
   QCOMPARE(finished.size(), 1);
+}
+
+void TestGridControl::readOnlyColumnsAndEditedCells() {
+  GridControl& g = *grid_;
+  layOut(g, {70, 100, 100}, 2);
+  g.setText(1, 1, QStringLiteral("旧"));
+  g.setText(1, 2, QStringLiteral("简"));
+  g.setEditable(true);
+  g.setColumnReadOnly(2, true);
+  QVERIFY(g.isColumnReadOnly(2));
+  QVERIFY(!g.isColumnReadOnly(1));
+  QSignalSpy edited(&g, &GridControl::cellEdited);
+
+  doubleClickCell(g, 1, 2);
+  QVERIFY(!g.view()->viewport()->findChild<QLineEdit*>());
+  QCOMPARE(g.text(1, 2), QStringLiteral("简"));
+
+  // An edit that changes the text carries the text before it; one that keeps it is not an edit.
+  for (const QString& typed : {QStringLiteral("新"), QStringLiteral("新")}) {
+    doubleClickCell(g, 1, 1);
+    QPointer<QLineEdit> editor = g.view()->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->selectAll();
+    typeText(editor, typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(editor.isNull() || !editor->isVisible());
+  }
+  QCOMPARE(edited.size(), 1);
+  QCOMPARE(edited[0], QVariantList({1, 1, QStringLiteral("旧"), QStringLiteral("新")}));
+  // A new layout of the columns makes them editable again.
+  g.setColumnCount(0);
+  g.setColumnCount(3);
+  QVERIFY(!g.isColumnReadOnly(2));
 }
 
 void TestGridControl::cursorAndSignals() {
