@@ -3,6 +3,7 @@
 // shell's .import of the same rows into an empty copy of 库存 in the same file.
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include "GeneratedStore.h"
@@ -55,8 +56,14 @@ int main(int argc, char** argv) {
   if (!file.open(QIODevice::ReadOnly)) return fail("stock_import_100k: cannot read the CSV file");
   const QByteArray bytes = file.readAll();
   file.close();
-  const StockImportResult result =
-      importStockCsv(ctx, bytes, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+  // As the stock page does: the windows are repainted a few dozen times a second.
+  QElapsedTimer sinceRepaint;
+  sinceRepaint.start();
+  const StockImportResult result = importStockCsv(ctx, bytes, [&sinceRepaint](int, int) {
+    if (sinceRepaint.elapsed() < 30) return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    sinceRepaint.restart();
+  });
   const double seconds = stopwatch.seconds();
 
   RecordSet counts;

@@ -137,7 +137,13 @@ Outcome deleteContact(AppContext& ctx, const ContactBook& book, const QString& n
   return Outcome::success(QStringLiteral("删除%1成功，请刷新").arg(book.mode()));
 }
 
+Message clearBookQuestion(const ContactBook& book) {
+  return Message{QStringLiteral("确定要清空全部") + book.caption() + QStringLiteral("吗？此操作不能撤销。"), QString(),
+                 MessageIcon::Question};
+}
+
 Outcome clearBook(AppContext& ctx, const ContactBook& book) {
+  // The one place where a whole book goes: the user has answered 是 to clearBookQuestion().
   if (!ctx.db().deleteAllRows(book.contactsTable())) return Outcome::failure(QStringLiteral("清空失败"));
   ctx.log().write(LogClass::Event, ctx.user().account + QStringLiteral("清空了") + book.caption());
   return Outcome::success(QStringLiteral("清空完毕"));

@@ -92,7 +92,10 @@ Outcome deleteCategory(AppContext& ctx, const ContactBook& book, const QString& 
 QString deleteContactQuestion(const ContactBook& book, const QString& name);
 // Deletes the contact with that 编号; the name is for the message and the log.
 Outcome deleteContact(AppContext& ctx, const ContactBook& book, const QString& name, const QString& id);
-// Deletes every contact of the book; the categories stay.
+// The question asked before the whole book is cleared (its safe answer is No).
+Message clearBookQuestion(const ContactBook& book);
+// Deletes every contact of the book; the categories stay. Every clear of a whole book passes
+// here, after the user agreed.
 Outcome clearBook(AppContext& ctx, const ContactBook& book);
 
 // ---- reading the list

@@ -12,6 +12,34 @@ namespace {
 
 constexpr int kFields = 6;  // 所属分类, 姓名, 电话, 地址, 折扣, 备注
 
+// The columns of the two layouts by their header names: the template's, and the one "导出表格"
+// writes, which has 操作员 and 编号 as well (not read: the importing account is the 操作员 and
+// the store numbers the rows).
+const QStringList kTemplateNames{QStringLiteral("所属分类"), QStringLiteral("姓名"), QStringLiteral("电话"),
+                                 QStringLiteral("地址"),     QStringLiteral("折扣"), QStringLiteral("备注")};
+const QStringList kExportNames = kTemplateNames + QStringList{QStringLiteral("操作员"), QStringLiteral("编号")};
+
+struct Layout {
+  QList<int> columns;     // the field of the line for each of kTemplateNames
+  bool exported = false;  // the program's own export: the apostrophe before a formula-like cell comes off
+};
+
+std::optional<Layout> layoutOf(const QStringList& header) {
+  if (const std::optional<QList<int>> columns = csvColumnsByName(header, kTemplateNames))
+    return Layout{*columns, false};
+  if (const std::optional<QList<int>> columns = csvColumnsByName(header, kExportNames))
+    return Layout{columns->first(kFields), true};
+  return std::nullopt;
+}
+
+QStringList fieldsOf(const QStringList& line, const Layout& layout) {
+  QStringList fields;
+  fields.reserve(kFields);
+  for (const int column : layout.columns)
+    fields << (layout.exported ? csvUnescapeExportedCell(line.at(column)) : line.at(column));
+  return fields;
+}
+
 const QString kFailed = QStringLiteral("导入失败，请修改正确后再继续");
 const QString kInsertFailed = QStringLiteral("添加进数据库失败");
 
@@ -24,14 +52,25 @@ Message plain(const QString& text) {
   return Message{text, QString(), MessageIcon::None};
 }
 
-// A file that cannot be cut into lines of six fields: which line, and that nothing was stored.
+// A file that cannot be cut into lines of as many fields as its header: which line, and that
+// nothing was stored.
 Message parseErrorMessage(const CsvParseResult& parsed) {
   const QString line = QString::number(parsed.badLine);
+  const int fields = parsed.records.isEmpty() ? kFields : int(parsed.records.first().fields.size());
   const QString text =
       parsed.error == CsvError::UnclosedQuote
           ? QStringLiteral("第") + line + QStringLiteral("行的引号没有闭合，请检查\r\n没有导入任何数据")
-          : QStringLiteral("第") + line + QStringLiteral("行的字段少于6个，请检查\r\n没有导入任何数据");
+          : QStringLiteral("第") + line + QStringLiteral("行的字段少于") + QString::number(fields) +
+                QStringLiteral("个，请检查\r\n没有导入任何数据");
   return Message{text, QString(), MessageIcon::Warning};
+}
+
+Message headerRefusal(int line) {
+  return Message{QStringLiteral("第") + QString::number(line) +
+                     QStringLiteral("行的表头不是通讯录导入文件的格式，请检查\r\n表头应为：") +
+                     contactTemplateHeader() +
+                     QStringLiteral("\r\n（也可以是本程序“导出表格”导出的文件的表头）\r\n没有导入任何数据"),
+                 QString(), MessageIcon::Warning};
 }
 
 }  // namespace
@@ -44,16 +83,22 @@ QByteArray contactTemplateBytes() {
   return toGbk(contactTemplateHeader() + QStringLiteral("\r\n"));
 }
 
+QString contactImportDoneText(int contacts) {
+  return QStringLiteral("导入通讯录完毕，共导入") + QString::number(contacts) + QStringLiteral("个联系人，请刷新");
+}
+
 QString withCsvSuffix(const QString& path) {
   return path.endsWith(QStringLiteral(".csv")) ? path : path + QStringLiteral(".csv");
 }
 
 ContactImportResult importContacts(AppContext& ctx, const ContactBook& book, const QByteArray& fileBytes,
                                    const ContactImportProgress& progress) {
-  const CsvParseResult parsed = parseCsvBytes(fileBytes, kFields);
+  const CsvParseResult parsed = parseCsvBytesWithHeader(fileBytes, kFields);
   if (!parsed.ok) return ContactImportResult{false, 0, {parseErrorMessage(parsed)}};
   const int lines = int(parsed.records.size());
   if (lines == 0) return ContactImportResult{false, 0, {plain(QStringLiteral("数量为0，无法导入"))}};
+  const std::optional<Layout> layout = layoutOf(parsed.records.first().fields);
+  if (!layout) return ContactImportResult{false, 0, {headerRefusal(parsed.records.first().lineNumber)}};
 
   Database& db = ctx.db();
   const QString table = book.contactsTable();
@@ -90,7 +135,7 @@ ContactImportResult importContacts(AppContext& ctx, const ContactBook& book, con
   namesOfFile.reserve(lines);
   for (int n = 1; n < lines; ++n) {
     if (progress) progress(n, lines);
-    const QStringList& f = parsed.records[n].fields;
+    const QStringList f = fieldsOf(parsed.records[n].fields, *layout);
     const QString& name = f[1];
     bool exists = namesOfFile.contains(name);
     if (!exists && bookHadRows) {
@@ -106,5 +151,5 @@ ContactImportResult importContacts(AppContext& ctx, const ContactBook& book, con
   }
   if (!tx.commit()) return finish(failure({plain(db.lastError())}));
   ctx.log().write(LogClass::Event, account + QStringLiteral("批量导入了") + book.caption() + QStringLiteral("。"));
-  return finish(ContactImportResult{true, lines - 1, {plain(QStringLiteral("导入通讯录完毕，请刷新"))}});
+  return finish(ContactImportResult{true, lines - 1, {plain(contactImportDoneText(lines - 1))}});
 }

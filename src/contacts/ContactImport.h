@@ -16,6 +16,9 @@ QString contactTemplateHeader();
 // books.
 QByteArray contactTemplateBytes();
 
+// The closing message of an import that stored `contacts` rows.
+QString contactImportDoneText(int contacts);
+
 // A file name with ".csv" appended unless it ends with ".csv" already.
 QString withCsvSuffix(const QString& path);
 
@@ -29,8 +32,12 @@ struct ContactImportResult {
 // at the end; lines counts the header too.
 using ContactImportProgress = std::function<void(int position, int lines)>;
 
-// Adds the contacts of an import file (the template's layout: 所属分类, 姓名, 电话, 地址, 折扣,
-// 备注; the first line is the header) to the book, all or nothing, in one transaction.
+// Adds the contacts of an import file to the book, all or nothing, in one transaction. The
+// header line tells the layout: the template's (所属分类, 姓名, 电话, 地址, 折扣, 备注) or the one
+// "导出表格" writes (the same and 操作员, 编号, which are not read; the apostrophe before a
+// formula-like cell comes off again). Columns are found by their header names; lines above the
+// header with fewer than six fields (a title) are skipped; any other header is refused with the
+// header the import expects.
 // A name that the book has already, or that an earlier line of the file has, stops the import
 // with "[" + name + "]已存在，请修改再继续"; so does a line with too few fields (naming its line).
 // Customers get 折扣 from the file; for suppliers it is read and ignored. 操作员 is the current

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -15,22 +14,24 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QTableView>
 #include <QTreeWidget>
+#include <optional>
 
 #include "contacts/CategoryMoveWindow.h"
 #include "contacts/ContactEditWindow.h"
 #include "contacts/ContactEditor.h"
 #include "contacts/ContactImport.h"
 #include "contacts/ContactReader.h"
-#include "contacts/PlacedCaptionsWidget.h"
 #include "core/AppContext.h"
 #include "core/Interaction.h"
 #include "core/OperationLog.h"
+#include "ui/FileDialogStart.h"
 #include "ui/GridControl.h"
 #include "ui/GridExport.h"
+#include "ui/PlacedCaptionsWidget.h"
+#include "ui/RowProgress.h"
 
 namespace {
 
@@ -41,12 +42,6 @@ const QColor kCategoryColour(255, 168, 255);
 constexpr int kDefaultColumnWidth = 150;
 constexpr int kNumberColumnWidth = 80;
 constexpr int kTreeTop = 72;
-// Between two repaints of the window while an import runs.
-constexpr qint64 kImportRepaintMs = 30;
-
-QString desktopFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-}
 
 }  // namespace
 
@@ -58,7 +53,7 @@ ContactsWindow::ContactsWindow(AppContext& ctx, const QString& book, QWidget* pa
   setModal(true);
   setMinimumSize(420, 300);
   setSizeGripEnabled(true);
-  lastFolder_ = desktopFolder();
+  lastFolder_ = dialogStartFolder();
 
   menuBar_ = new QMenuBar(this);
   body_ = new QWidget(this);
@@ -373,6 +368,8 @@ void ContactsWindow::deleteContact() {
 
 void ContactsWindow::clearContacts() {
   if (!allowed(ContactAction::ClearBook)) return;
+  // The whole book goes at one click: ask first, with 否 as the answer Enter gives.
+  if (!ctx_.interaction().askYesNo(clearBookQuestion(book_), Interaction::DefaultButton::No)) return;
   ctx_.interaction().show(clearBook(ctx_, book_));
 }
 
@@ -392,7 +389,8 @@ void ContactsWindow::pickContact(int row) {
 
 void ContactsWindow::exportTemplate() {
   Interaction& ui = ctx_.interaction();
-  QString path = ui.saveFileName(QStringLiteral("导出模版(通用)"), lastFolder_, kCsvFilter);
+  QString path = ui.saveFileName(QStringLiteral("导出模版(通用)"),
+                                 QDir(lastFolder_).filePath(QStringLiteral("通讯录模版.csv")), kCsvFilter);
   if (path.isEmpty()) return;
   path = withCsvSuffix(path);
   lastFolder_ = QFileInfo(path).absolutePath();
@@ -411,39 +409,45 @@ void ContactsWindow::importContacts() {
     ui.showMessage(kBusy);
     return;
   }
-  const QString path = ui.openFileName(QStringLiteral("导入表格"), desktopFolder(), kCsvFilter);
+  const QString path = ui.openFileName(QStringLiteral("导入表格"), dialogStartFolder(), kCsvFilter);
   if (path.isEmpty()) return;
   lastFolder_ = QFileInfo(path).absolutePath();
+  // The progress window shows at once, and the progress bar of the window moves with it. The
+  // windows are repainted while the import runs; the user's clicks and keys wait until it is
+  // done, so nothing else can write into its transaction and the window cannot close under it.
+  importing_ = true;
+  std::optional<RowProgress> window(std::in_place, this, QStringLiteral("导入表格"),
+                                    QStringLiteral("正在导入") + book_.caption());
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
+    window.reset();
+    importing_ = false;
     ui.showMessage(QStringLiteral("无法打开文件，没有导入任何数据"), MessageIcon::Warning);
     return;
   }
   const QByteArray bytes = file.readAll();
   file.close();
 
-  // The progress bar moves and the window is repainted while the import runs; the user's
-  // clicks and keys wait until it is done, so nothing else can write into its transaction and
-  // the window cannot close under it.
-  importing_ = true;
-  QElapsedTimer sinceRepaint;
-  sinceRepaint.start();
+  bool started = false;
   const ContactImportResult result = ::importContacts(ctx_, book_, bytes, [&](int position, int lines) {
     if (progress_->maximum() != lines) progress_->setRange(0, lines);
     // The bar is moved when it shows a difference: a thousandth of the way, or back to 0.
     const int step = qMax(1, lines / 1000);
     if (position == 0 || position - progress_->value() >= step) progress_->setValue(position);
-    if (sinceRepaint.elapsed() >= kImportRepaintMs) {
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-      sinceRepaint.restart();
-    }
+    // The header line is one of the lines; the rows are the others. The bar's return to 0 at
+    // the end is not shown in the progress window.
+    const int rows = qMax(lines - 1, 0);
+    if (position == 0 && started) return;
+    started = true;
+    window->setProgress(qMin(position, rows), rows, position == 0 || position == rows);
   });
+  window.reset();
   importing_ = false;
   for (const Message& message : result.messages) ui.showMessage(message);
 }
 
 void ContactsWindow::exportGrid() {
-  ExportGridCsv(*grid_, ctx_.interaction());
+  ExportGridCsv(*grid_, ctx_.interaction(), book_.caption() + QStringLiteral(".csv"));
 }
 
 // ---- events

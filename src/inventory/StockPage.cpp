@@ -1,14 +1,13 @@
 #include "StockPage.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QStandardPaths>
+#include <optional>
 
 #include "core/AppContext.h"
 #include "core/Database.h"
@@ -18,8 +17,10 @@
 #include "inventory/StockItems.h"
 #include "inventory/StockQuery.h"
 #include "ui/ColourPicker.h"
+#include "ui/FileDialogStart.h"
 #include "ui/GridControl.h"
 #include "ui/GridExport.h"
+#include "ui/RowProgress.h"
 #include "ui/WindowsColour.h"
 
 namespace {
@@ -47,10 +48,6 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, 
   label->setGeometry(place);
   label->setAttribute(Qt::WA_TranslucentBackground);
   return label;
-}
-
-QString desktopFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
 }
 
 // The rows of a stock listing for the grid: column 0 is left to the grid's row number, result
@@ -160,6 +157,15 @@ void StockPage::buildControls() {
     busy_ = false;
     emit queryFinished(rows);
   });
+  // An edit is stored once the grid has finished with its editor: the reason for a refusal is
+  // shown in a message box, which must not open while the editor is still being closed.
+  connect(grid_, &GridControl::cellEdited, this,
+          [this](int row, int column, const QString& oldText, const QString& newText) {
+            const QString item = column == 1 ? oldText : grid_->text(row, 1);
+            QMetaObject::invokeMethod(
+                this, [this, row, column, item, oldText, newText] { storeCell(row, column, item, oldText, newText); },
+                Qt::QueuedConnection);
+          });
 }
 
 void StockPage::whiteHeaderText() {
@@ -183,6 +189,9 @@ void StockPage::layoutGrid() {
     grid_->setColumnWidth(c, widths[c]);
   }
   grid_->setColumnTextColour(1, kBlue);
+  // In-place edits: the abbreviation follows the name, and a quantity is a whole number.
+  for (int c = 0; c < grid_->columnCount(); ++c) grid_->setColumnReadOnly(c, !isEditableStockColumn(c));
+  grid_->setColumnKind(6, CellKind::WholeNumber);
   grid_->setColumnBackground(kStockCostColumn, kCostBackground);
   grid_->setColumnBackground(kStockPriceColumn, kPriceBackground);
   whiteHeaderText();
@@ -234,6 +243,24 @@ void StockPage::runQuery() {
   if (!grid_->startFill(std::make_unique<StockRowSource>(std::move(rows)))) busy_ = false;
 }
 
+void StockPage::storeCell(int row, int column, const QString& item, const QString& oldText, const QString& newText) {
+  const StockCellResult result = changeStockCell(ctx_, StockCellChange{item, column, oldText, newText});
+  // The grid may have been filled anew meanwhile: only a row that still shows this edit changes.
+  const bool rowShowsEdit = row > 0 && row < grid_->rowCount() && grid_->text(row, column) == newText &&
+                            (column == 1 || grid_->text(row, 1) == item);
+  if (!result.outcome.ok) {
+    if (rowShowsEdit) grid_->setText(row, column, oldText);
+    ctx_.interaction().show(result.outcome);
+    emit cellStored(false);
+    return;
+  }
+  if (rowShowsEdit) {
+    grid_->setText(row, column, result.cellText);
+    if (column == 1) grid_->setText(row, 2, result.abbreviation);
+  }
+  emit cellStored(true);
+}
+
 void StockPage::gridRightReleased(const QPoint& globalPos) {
   if (grid_->cursorRow() == -1) return;
   menu_->popup(globalPos);
@@ -278,6 +305,8 @@ void StockPage::clearStock() {
     ctx_.interaction().showMessage(QStringLiteral("你没有权限清空库存"));
     return;
   }
+  // The whole stock goes at one click: ask first, with 否 as the answer Enter gives.
+  if (!ctx_.interaction().askYesNo(clearStockQuestion(), Interaction::DefaultButton::No)) return;
   ctx_.interaction().show(::clearStock(ctx_));
 }
 
@@ -293,28 +322,35 @@ void StockPage::importStock() {
     ui.show(empty);
     return;
   }
-  const QString path = ui.openFileName(QStringLiteral("导入库存"), desktopFolder(), kCsvFilter);
+  const QString path = ui.openFileName(QStringLiteral("导入库存"), dialogStartFolder(), kCsvFilter);
   if (path.isEmpty()) {
     ui.showMessage(QStringLiteral("打开对话框失败"));
     return;
   }
+  // The progress window shows at once (the file dialog is gone from the screen before the file
+  // is read). While the rows are stored the windows repaint, but take no input: nothing may
+  // change the stock in the middle of the import's transaction.
+  std::optional<RowProgress> progress(std::in_place, window(), QStringLiteral("导入库存"),
+                                      QStringLiteral("正在导入库存"));
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
+    progress.reset();
     ui.showMessage(QStringLiteral("无法读取文件：") + path, MessageIcon::Warning);
     return;
   }
   const QByteArray bytes = file.readAll();
   file.close();
-  // While the rows are stored the window repaints, but takes no input: nothing may change the
-  // stock in the middle of the import's transaction.
-  const StockImportResult result =
-      importStockCsv(ctx_, bytes, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+  const StockImportResult result = importStockCsv(ctx_, bytes, [&progress](int done, int total) {
+    progress->setProgress(done, total, done == 0 || done == total);
+  });
+  progress.reset();
   for (const Message& message : result.messages) ui.showMessage(message);
 }
 
 void StockPage::exportTemplate() {
   Interaction& ui = ctx_.interaction();
-  QString path = ui.saveFileName(QStringLiteral("导出模版"), desktopFolder(), kCsvFilter);
+  QString path =
+      ui.saveFileName(QStringLiteral("导出模版"), dialogStartPath(QStringLiteral("库存模版.csv")), kCsvFilter);
   if (path.isEmpty()) {
     ui.showMessage(QStringLiteral("打开对话框失败"));
     return;
@@ -327,5 +363,5 @@ void StockPage::exportTemplate() {
 }
 
 void StockPage::exportStock() {
-  ExportGridCsv(*grid_, ctx_.interaction());
+  ExportGridCsv(*grid_, ctx_.interaction(), QStringLiteral("库存.csv"));
 }

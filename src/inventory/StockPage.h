@@ -13,7 +13,8 @@ class QPushButton;
 
 // The 仓库 page of the main window: the stock list of 库存 in the grid 高级表格库存, filled by
 // 查询, with the buttons that insert, import, export and clear stock, the header colour picker
-// and the grid's pop-up menu "库存" (修改产品参数, 删除该条库存).
+// and the grid's pop-up menu "库存" (修改产品参数, 删除该条库存). A user holding 修改库存 edits
+// the grid in place, and each edit is stored (or refused, and the cell shows its old text).
 class StockPage : public QWidget {
   Q_OBJECT
 
@@ -39,6 +40,8 @@ class StockPage : public QWidget {
  signals:
   // 查询 has listed every row (or was stopped).
   void queryFinished(int rows);
+  // An in-place edit of the grid was stored (or refused, and the old text is back).
+  void cellStored(bool stored);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -51,6 +54,7 @@ class StockPage : public QWidget {
   void applyStartupLooks();
   void headerColourPicked(quint32 colour);
   void gridRightReleased(const QPoint& globalPos);
+  void storeCell(int row, int column, const QString& item, const QString& oldText, const QString& newText);
 
   void insertItem();
   void changeItem();

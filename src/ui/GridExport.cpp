@@ -1,13 +1,12 @@
 #include "GridExport.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QStringList>
+#include <optional>
 
+#include "FileDialogStart.h"
 #include "GridControl.h"
+#include "RowProgress.h"
 #include "core/Csv.h"
 #include "core/GbkText.h"
 #include "core/Interaction.h"
@@ -15,18 +14,15 @@
 namespace {
 
 constexpr int kRowsPerChunk = 2048;
-constexpr qint64 kRepaintEveryMs = 50;
 
 // Hands the CSV bytes of the grid to `write`, a few thousand rows at a time, so that a grid of a
-// million rows never stands in memory twice. Between chunks the window is repainted; user input
-// waits until the export is done, so that nobody can empty or refill the grid half-way.
-template <typename Write>
-bool writeGridCsv(const GridControl& grid, Write&& write, bool repaint) {
+// million rows never stands in memory twice. After each chunk `written` is told how many rows
+// are done.
+template <typename Write, typename Written>
+bool writeGridCsv(const GridControl& grid, Write&& write, Written&& written) {
   const int rows = grid.rowCount();
   const int columns = grid.columnCount();
   if (columns < 2) return true;
-  QElapsedTimer sinceRepaint;
-  sinceRepaint.start();
   QString chunk;
   QStringList cells;
   for (int r = 0; r < rows; ++r) {
@@ -36,10 +32,7 @@ bool writeGridCsv(const GridControl& grid, Write&& write, bool repaint) {
     if ((r + 1) % kRowsPerChunk == 0 || r + 1 == rows) {
       if (!write(toGbk(chunk))) return false;
       chunk.clear();
-      if (repaint && sinceRepaint.elapsed() >= kRepaintEveryMs) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        sinceRepaint.restart();
-      }
+      written(r + 1);
     }
   }
   return true;
@@ -55,28 +48,43 @@ QByteArray gridCsvBytes(const GridControl& grid) {
         out += bytes;
         return true;
       },
-      false);
+      [](int) {});
   return out;
 }
 
+QString gridExportDoneText(int rows) {
+  return QStringLiteral("导出完毕，共导出") + QString::number(rows) + QStringLiteral("行");
+}
+
 bool ExportGridCsv(GridControl& grid, Interaction& interaction, const QString& defaultFileName) {
-  const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-  const QString start = defaultFileName.isEmpty() ? desktop : QDir(desktop).filePath(defaultFileName);
-  QString path = interaction.saveFileName(QStringLiteral("导出为CSV文件"), start, QStringLiteral("CSV文件 (*.csv)"));
+  QString path = interaction.saveFileName(QStringLiteral("导出为CSV文件"), dialogStartPath(defaultFileName),
+                                          QStringLiteral("CSV文件 (*.csv)"));
   if (path.isEmpty()) return false;
   if (!path.endsWith(QLatin1String(".csv"))) path += QLatin1String(".csv");
 
+  // Rows under the header row.
+  const int dataRows = qMax(grid.rowCount() - 1, 0);
+  // A long export shows its progress and keeps the windows painted; user input waits until the
+  // file is written, so that nobody can empty or refill the grid half-way.
+  std::optional<RowProgress> progress;
+  if (dataRows > RowProgress::kExportThreshold) {
+    progress.emplace(grid.window(), QStringLiteral("导出为CSV文件"), QStringLiteral("正在导出"), dataRows);
+  }
   // The file is replaced only when every byte has been written.
   QSaveFile file(path);
   bool ok = file.open(QIODevice::WriteOnly);
   ok = ok && writeGridCsv(
-                 grid, [&file](const QByteArray& bytes) { return file.write(bytes) == bytes.size(); }, true);
+                 grid, [&file](const QByteArray& bytes) { return file.write(bytes) == bytes.size(); },
+                 [&progress, dataRows](int done) {
+                   if (progress) progress->setProgress(qMax(done - 1, 0), dataRows, done - 1 >= dataRows);
+                 });
   ok = ok && file.commit();
+  progress.reset();
   if (!ok) {
     file.cancelWriting();
     interaction.showMessage(QStringLiteral("导出失败"));
     return false;
   }
-  interaction.showMessage(QStringLiteral("导出完毕"));
+  interaction.showMessage(gridExportDoneText(dataRows));
   return true;
 }

@@ -2,12 +2,13 @@
 #include <QFile>
 #include <QPointer>
 #include <QProgressBar>
-#include <QStandardPaths>
 #include <QTest>
 
 #include "ContactsTestHelpers.h"
+#include "GuiTest.h"
 #include "contacts/ContactImport.h"
 #include "core/GbkText.h"
+#include "ui/FileDialogStart.h"
 
 using namespace contacts_test;
 
@@ -15,7 +16,20 @@ namespace {
 
 const QByteArray kHeader =
     toGbk(QStringLiteral("所属分类（必须对应程序内部已有的分类）,姓名,电话,地址,折扣（供应商不用填折扣1-10）,备注"));
-const QString kDone = QStringLiteral("导入通讯录完毕，请刷新");
+QString done(qsizetype contacts) {
+  return QStringLiteral("导入通讯录完毕，共导入%1个联系人，请刷新").arg(contacts);
+}
+
+QString headerRefusal(int line) {
+  return QStringLiteral(
+             "第%1行的表头不是通讯录导入文件的格式，请检查\r\n"
+             "表头应为：所属分类（必须对应程序内部已有的分类）,姓名,电话,地址,折扣（供应商不用填折扣1-10）,"
+             "备注\r\n（也可以是本程序“导出表格”导出的文件的表头）\r\n没有导入任何数据")
+      .arg(line);
+}
+
+const QString kExportHeader =
+    QStringLiteral("\"所属分类\",\"姓名\",\"电话\",\"地址\",\"折扣\",\"备注\",\"操作员\",\"编号\"\r\n");
 const QString kFailed = QStringLiteral("导入失败，请修改正确后再继续");
 
 // A GBK file: the header line and the given lines, each ended by CR LF.
@@ -72,40 +86,60 @@ class ContactImportTest : public QObject {
     QTest::addColumn<QList<Message>>("messages");
     QTest::addColumn<QStringList>("added");  // rows after the one the book had
     // Each book holds one contact before the import: 老王 (customers) or 老李 (suppliers).
-    const QList<Message> done{plain(kDone)};
+    const auto imported = [](qsizetype contacts) { return QList<Message>{plain(done(contacts))}; };
     const auto duplicate = [](const QString& name) {
       return QList<Message>{plain(QStringLiteral("[%1]已存在，请修改再继续").arg(name)), plain(kFailed)};
     };
 
     QTest::newRow("customer line") << "客户" << gbkFile({QStringLiteral("未分类,客户甲,123,城东,8,老客户,常来")})
-                                   << done << QStringList{"未分类|客户甲|123|城东|8|老客户,常来|小王"};
+                                   << imported(1) << QStringList{"未分类|客户甲|123|城东|8|老客户,常来|小王"};
     QTest::newRow("supplier 折扣 ignored")
         << "供应商"
-        << gbkFile({QStringLiteral("厂家,供货甲,456,城西,9,月结"), QStringLiteral("厂家,供货乙,7,城北,10,")}) << done
-        << QStringList{"厂家|供货甲|456|城西|月结|小王", "厂家|供货乙|7|城北||小王"};
+        << gbkFile({QStringLiteral("厂家,供货甲,456,城西,9,月结"), QStringLiteral("厂家,供货乙,7,城北,10,")})
+        << imported(2) << QStringList{"厂家|供货甲|456|城西|月结|小王", "厂家|供货乙|7|城北||小王"};
     QTest::newRow("LF only") << "客户"
                              << QByteArray(kHeader + "\n" +
                                            toGbk(QStringLiteral("批发,甲,1,东,5,a\n乙类,乙,2,西,6,b\n")))
-                             << done << QStringList{"批发|甲|1|东|5|a|小王", "乙类|乙|2|西|6|b|小王"};
+                             << imported(2) << QStringList{"批发|甲|1|东|5|a|小王", "乙类|乙|2|西|6|b|小王"};
     QTest::newRow("last line without line break")
         << "客户" << QByteArray(kHeader + "\r\n" + toGbk(QStringLiteral("批发,甲,1,东,5,a\r\n批发,乙,2,西,6,b")))
-        << done << QStringList{"批发|甲|1|东|5|a|小王", "批发|乙|2|西|6|b|小王"};
+        << imported(2) << QStringList{"批发|甲|1|东|5|a|小王", "批发|乙|2|西|6|b|小王"};
     QTest::newRow("blank lines ignored") << "客户"
                                          << QByteArray(kHeader + "\r\n\r\n" +
                                                        toGbk(QStringLiteral("批发,甲,1,东,5,a")) + "\r\n,,,,,\r\n\r\n")
-                                         << done << QStringList{"批发|甲|1|东|5|a|小王"};
+                                         << imported(1) << QStringList{"批发|甲|1|东|5|a|小王"};
     QTest::newRow("UTF-8 with quotes") << "客户"
                                        << QByteArray("\xEF\xBB\xBF") +
                                               QStringLiteral(
-                                                  "分类,姓名,电话,地址,折扣,备注\r\n未分类,\"王,二\",1,"
+                                                  "所属分类,姓名,电话,地址,折扣,备注\r\n未分类,\"王,二\",1,"
                                                   "\"路\"\"8\"\"号\",5,\"多行\r\n备注\"\r\n")
                                                   .toUtf8()
-                                       << done << QStringList{"未分类|王,二|1|路\"8\"号|5|多行\r\n备注|小王"};
-    QTest::newRow("category stored as written") << "客户" << gbkFile({QStringLiteral("没有的类,甲,1,东,5,a")}) << done
-                                                << QStringList{"没有的类|甲|1|东|5|a|小王"};
-    QTest::newRow("a name of the other book")
-        << "供应商" << gbkFile({QStringLiteral("未分类,老王,1,东,,")}) << done << QStringList{"未分类|老王|1|东||小王"};
-    QTest::newRow("header only") << "客户" << gbkFile({}) << done << QStringList{};
+                                       << imported(1) << QStringList{"未分类|王,二|1|路\"8\"号|5|多行\r\n备注|小王"};
+    QTest::newRow("category stored as written") << "客户" << gbkFile({QStringLiteral("没有的类,甲,1,东,5,a")})
+                                                << imported(1) << QStringList{"没有的类|甲|1|东|5|a|小王"};
+    QTest::newRow("a name of the other book") << "供应商" << gbkFile({QStringLiteral("未分类,老王,1,东,,")})
+                                              << imported(1) << QStringList{"未分类|老王|1|东||小王"};
+    QTest::newRow("header only") << "客户" << gbkFile({}) << imported(0) << QStringList{};
+    QTest::newRow("title line above the header")
+        << "客户"
+        << QByteArray(toGbk(QStringLiteral("客户名单（2024年）\r\n")) + gbkFile({QStringLiteral("批发,甲,1,东,5,a")}))
+        << imported(1) << QStringList{"批发|甲|1|东|5|a|小王"};
+    QTest::newRow("columns by name, in another order")
+        << "客户" << toGbk(QStringLiteral("姓名,所属分类,电话,地址,备注,折扣\r\n甲,批发,1,东,a,5\r\n")) << imported(1)
+        << QStringList{"批发|甲|1|东|5|a|小王"};
+    QTest::newRow("a header of neither layout")
+        << "客户" << toGbk(QStringLiteral("分类,名字,电话,地址,折扣,备注\r\n批发,甲,1,东,5,a\r\n"))
+        << QList<Message>{plain(headerRefusal(1), {}, MessageIcon::Warning)} << QStringList{};
+    QTest::newRow("the book's own export")
+        << "客户"
+        << toGbk(kExportHeader + QStringLiteral("\"批发\",\"甲\",\"'+86 1\",\"'=东\",\"5\",\"'-a\",\"别人\",\"7\"\r\n"
+                                                "\"未分类\",\"乙\",\"'x\",\"\",\"\",\"\",\"别人\",\"8\"\r\n"))
+        << imported(2) << QStringList{"批发|甲|+86 1|=东|5|-a|小王", "未分类|乙|'x||||小王"};
+    QTest::newRow("export line with too few fields")
+        << "供应商" << toGbk(kExportHeader + QStringLiteral("未分类,甲,1,东,,a,别人\r\n"))
+        << QList<Message>{plain(QStringLiteral("第2行的字段少于8个，请检查\r\n没有导入任何数据"), {},
+                                MessageIcon::Warning)}
+        << QStringList{};
     QTest::newRow("empty file") << "客户" << QByteArray() << QList<Message>{plain(QStringLiteral("数量为0，无法导入"))}
                                 << QStringList{};
     QTest::newRow("duplicate within the file")
@@ -152,12 +186,11 @@ class ContactImportTest : public QObject {
     trigger(w, QStringLiteral("导入表格"));
     QCOMPARE(t.ui().messages(), messages);
     QCOMPARE(bookRows(t, book), before + added);
-    const bool imported = messages.value(0).text == kDone;
+    const bool imported = messages.value(0).text.startsWith(QStringLiteral("导入通讯录完毕"));
     QCOMPARE(lastLog(t), imported ? QStringLiteral("事件|小王批量导入了%1通讯录。").arg(book) : logBefore);
     QCOMPARE(child<QProgressBar>(w, QStringLiteral("进度条1"))->value(), 0);
     QVERIFY(!t.db().inTransaction());
-    QCOMPARE(t.ui().dialogDirectories(),
-             QStringList{QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)});
+    QCOMPARE(t.ui().dialogDirectories(), QStringList{dialogStartFolder()});
   }
 
   // In a book that was empty, only the file's own names can clash.
@@ -209,8 +242,12 @@ class ContactImportTest : public QObject {
     ContactsWindow w(t.ctx(), QStringLiteral("客户"));
     w.show();
     t.ui().answerFile(writeFile(t, QStringLiteral("a.csv"), manyLines(1234, 0, QString())));
+    ProgressWatcher progress;
     trigger(w, QStringLiteral("导入表格"));
-    QCOMPARE(t.ui().messages(), QList<Message>{plain(kDone)});
+    // The progress window shows before the file is read and closes before the closing message.
+    QCOMPARE(progress.events(), QStringList({"show:导入表格|正在导入客户通讯录……",
+                                             "hide:导入表格|正在导入客户通讯录：已处理 1234 行，共 1234 行"}));
+    QCOMPARE(t.ui().messages(), QList<Message>{plain(done(1234))});
     QCOMPARE(t.rowCount(QStringLiteral("客户")), 1234);
     QCOMPARE(t.scalar(QStringLiteral("select group_concat(用户名) from (select 用户名 from 客户 order by 编号 desc "
                                      "limit 2)")),
@@ -232,7 +269,7 @@ class ContactImportTest : public QObject {
     trigger(*w, QStringLiteral("导入表格"));
     QVERIFY(closeRefused);
     QVERIFY(w && w->isVisible());
-    QCOMPARE(t.ui().messages(), QList<Message>{plain(kDone)});
+    QCOMPARE(t.ui().messages(), QList<Message>{plain(done(30000))});
     QCOMPARE(t.rowCount(QStringLiteral("客户")), 30000);
     QVERIFY(!t.db().inTransaction());
     w->close();
@@ -251,6 +288,58 @@ class ContactImportTest : public QObject {
     QCOMPARE(t.ui().messages(),
              QList<Message>{plain(QStringLiteral("无法打开文件，没有导入任何数据"), {}, MessageIcon::Warning)});
     QCOMPARE(t.rowCount(QStringLiteral("日记")), 0);
+  }
+
+  // Export, clear, import: the book comes back as it was, for cells that a CSV file or a
+  // spreadsheet could change on the way.
+  void exportClearImportGivesTheBookBack_data() {
+    QTest::addColumn<QString>("book");
+    QTest::addColumn<QList<Row>>("rows");
+    const QList<QPair<const char*, QList<Row>>> fixtures{
+        {"plain", {{"批发", "张三", "13800001111", "城东", "8", "老客户"}, {"未分类", "李四", "", "", "", ""}}},
+        {"commas and quotes",
+         {{"批发", "王,二", "1,2", "\"新\"村,3号", "9", "甲,乙,\"丙\""}, {"未分类", "\"", ",", "", "", "\"\""}}},
+        {"line breaks", {{"未分类", "赵五", "1", "第一行\r\n第二行", "", "备\n注\r\n"}}},
+        {"leading zeros", {{"未分类", "007号", "0571-88886666", "00101室", "09", "000"}}},
+        {"formula-like cells",
+         {{"未分类", "=HYPERLINK(\"x\")", "+86 138", "-5", "@home", "'=公式"},
+          {"未分类", "'撇号", "''-1", "\t制表", "", "'"}}},
+    };
+    for (const char* book : {"客户", "供应商"}) {
+      for (const auto& [name, rows] : fixtures) {
+        QList<Row> bookRows = rows;
+        // The supplier book keeps no 折扣.
+        if (QString::fromUtf8(book) == QStringLiteral("供应商")) {
+          for (Row& r : bookRows) r.discount.clear();
+        }
+        QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QString::fromUtf8(book), QString::fromUtf8(name))))
+            << QString::fromUtf8(book) << bookRows;
+      }
+    }
+  }
+  void exportClearImportGivesTheBookBack() {
+    QFETCH(QString, book);
+    QFETCH(QList<Row>, rows);
+    TestContext t;
+    t.createStore();
+    addCategoryRow(t, book + QStringLiteral("分类"), QStringLiteral("批发"));
+    addContacts(t, book, rows);
+    const QStringList before = bookRows(t, book);
+    QCOMPARE(before.size(), rows.size());
+    ContactsWindow w(t.ctx(), book);
+    w.show();
+    clickTreeItem(w, QStringLiteral("全部用户"));
+    QVERIFY(waitForRead(w));
+    const QString path = t.path(QStringLiteral("通讯录.csv"));
+    t.ui().answerFile(path);
+    trigger(w, QStringLiteral("导出表格"));
+    t.ui().answerYes();
+    trigger(w, QStringLiteral("清空通讯录"));
+    QCOMPARE(t.rowCount(book), 0);
+    t.ui().answerFile(path);
+    trigger(w, QStringLiteral("导入表格"));
+    QCOMPARE(t.ui().messages().last(), plain(done(rows.size())));
+    QCOMPARE(bookRows(t, book), before);
   }
 
   // ---- template and grid export
@@ -285,8 +374,9 @@ class ContactImportTest : public QObject {
     // The next save dialog starts in the folder used last.
     t.ui().answerFile(QString());
     trigger(w, QStringLiteral("导出模版(通用)"));
-    QCOMPARE(t.ui().dialogDirectories(), (QStringList{QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
-                                                      QDir(t.dir()).absolutePath()}));
+    QCOMPARE(t.ui().dialogDirectories(),
+             (QStringList{QDir(dialogStartFolder()).filePath(QStringLiteral("通讯录模版.csv")),
+                          QDir(QDir(t.dir()).absolutePath()).filePath(QStringLiteral("通讯录模版.csv"))}));
     QCOMPARE(t.ui().messages().size(), 1);
   }
 
@@ -312,7 +402,8 @@ class ContactImportTest : public QObject {
     QVERIFY(waitForRead(w));
     t.ui().answerFile(t.path(QStringLiteral("通讯录")));
     trigger(w, QStringLiteral("导出表格"));
-    QCOMPARE(t.ui().messages(), QList<Message>{plain(QStringLiteral("导出完毕"))});
+    QCOMPARE(t.ui().messages(), QList<Message>{plain(QStringLiteral("导出完毕，共导出2行"))});
+    QCOMPARE(t.ui().dialogDirectories(), QStringList{dialogStartPath(QStringLiteral("客户通讯录.csv"))});
     QFile f(t.path(QStringLiteral("通讯录.csv")));
     QVERIFY(f.open(QIODevice::ReadOnly));
     // Header and rows as the grid shows them, the hidden 折扣 included, the row number left out.

@@ -481,6 +481,7 @@ class ContactsWindowTest : public QObject {
       if (granted && allowedStep == QStringLiteral("input")) t.ui().answerInputCancel();
       if (granted && allowedStep == QStringLiteral("question")) t.ui().answerNo();
       if (granted && allowedStep == QStringLiteral("file")) t.ui().answerFile(QString());
+      if (granted && allowedStep == QStringLiteral("cleared")) t.ui().answerYes();
       const bool editorDue = granted && allowedStep == QStringLiteral("editor");
       const bool moverDue = granted && allowedStep == QStringLiteral("mover");
       editor = onNextModal<ContactEditWindow>([](ContactEditWindow&) {}, editorDue ? 5000 : 100);
@@ -496,6 +497,7 @@ class ContactsWindowTest : public QObject {
         QCOMPARE(t.ui().questions().size(), 0);
         QCOMPARE(t.rowCount(book), before);
       } else if (allowedStep == QStringLiteral("cleared")) {
+        QCOMPARE(t.ui().questions().size(), 1);
         QCOMPARE(t.ui().messages(), QList<Message>{plain(QStringLiteral("清空完毕"))});
         QCOMPARE(t.rowCount(book), 0);
       } else {
@@ -781,17 +783,41 @@ class ContactsWindowTest : public QObject {
     QCOMPARE(t.rowCount(QStringLiteral("客户")), 4);
   }
 
-  void clearBook() {
-    OpenBook b(QStringLiteral("客户"), false);
+  void clearBookAsksFirst_data() {
+    QTest::addColumn<QString>("book");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<int>("left");  // contacts left in the book
+    QTest::newRow("customers, no") << "客户" << false << 4;
+    QTest::newRow("customers, yes") << "客户" << true << 0;
+    QTest::newRow("suppliers, no") << "供应商" << false << 2;
+    QTest::newRow("suppliers, yes") << "供应商" << true << 0;
+  }
+  void clearBookAsksFirst() {
+    QFETCH(QString, book);
+    QFETCH(bool, yes);
+    QFETCH(int, left);
+    OpenBook b(book, false);
     TestContext& t = b.t;
     ContactsWindow& w = b.w();
+    const int otherBook =
+        t.rowCount(book == QStringLiteral("客户") ? QStringLiteral("供应商") : QStringLiteral("客户"));
+    const QString logBefore = lastLog(t);
+    if (yes) {
+      t.ui().answerYes();
+    } else {
+      t.ui().answerNo();
+    }
     trigger(w, QStringLiteral("清空通讯录"));
-    QVERIFY(t.ui().questions().isEmpty());
-    QCOMPARE(t.ui().messages(), QList<Message>{plain(QStringLiteral("清空完毕"))});
-    QCOMPARE(t.rowCount(QStringLiteral("客户")), 0);
-    QCOMPARE(t.rowCount(QStringLiteral("客户分类")), 4);
-    QCOMPARE(t.rowCount(QStringLiteral("供应商")), 2);
-    QCOMPARE(lastLog(t), QStringLiteral("事件|admin清空了客户通讯录"));
+    QCOMPARE(
+        t.ui().questions(),
+        QList<Message>(
+            {{QStringLiteral("确定要清空全部%1通讯录吗？此操作不能撤销。").arg(book), {}, MessageIcon::Question}}));
+    QCOMPARE(t.ui().questionDefaults(), QList<Interaction::DefaultButton>({Interaction::DefaultButton::No}));
+    QCOMPARE(t.ui().messages(), yes ? QList<Message>{plain(QStringLiteral("清空完毕"))} : QList<Message>{});
+    QCOMPARE(t.rowCount(book), left);
+    QCOMPARE(t.rowCount(book + QStringLiteral("分类")), book == QStringLiteral("客户") ? 4 : 2);
+    QCOMPARE(t.rowCount(book == QStringLiteral("客户") ? QStringLiteral("供应商") : QStringLiteral("客户")), otherBook);
+    QCOMPARE(lastLog(t), yes ? QStringLiteral("事件|admin清空了%1通讯录").arg(book) : logBefore);
   }
 
   void clearBookFailure() {
@@ -802,6 +828,7 @@ class ContactsWindowTest : public QObject {
         t.db().execute(QStringLiteral("create trigger keep before delete on 客户 "
                                       "begin select raise(abort, '锁定'); end")));
     const int logRows = t.rowCount(QStringLiteral("日记"));
+    t.ui().answerYes();
     trigger(w, QStringLiteral("清空通讯录"));
     QCOMPARE(t.ui().messages(), QList<Message>{plain(QStringLiteral("清空失败"))});
     QCOMPARE(t.rowCount(QStringLiteral("客户")), 4);

@@ -1,9 +1,10 @@
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QTest>
 
+#include "GuiTest.h"
 #include "TestContext.h"
+#include "ui/FileDialogStart.h"
 #include "ui/GridControl.h"
 #include "ui/GridExport.h"
 
@@ -42,7 +43,7 @@ class GridExportTest : public QObject {
     grid.appendRow({"", "=1+1", "@x", "a,b\r\nc"});
     t.ui().answerFile(t.path(QStringLiteral("grid.csv")));
     QVERIFY(ExportGridCsv(grid, t.ui()));
-    QCOMPARE(t.ui().messages(), QList<Message>({{QStringLiteral("导出完毕"), {}, MessageIcon::None}}));
+    QCOMPARE(t.ui().messages(), QList<Message>({{QStringLiteral("导出完毕，共导出3行"), {}, MessageIcon::None}}));
     const QByteArray expected = kHeaderLine +
                                 // "可乐","瓶","2.5元"
                                 QByteArray("\"\xBF\xC9\xC0\xD6\",\"\xC6\xBF\",\"2.5\xD4\xAA\"\r\n") +
@@ -58,7 +59,10 @@ class GridExportTest : public QObject {
     GridControl grid;
     layOut(grid);
     t.ui().answerFile(t.path(QStringLiteral("empty.csv")));
+    ProgressWatcher progress;
     QVERIFY(ExportGridCsv(grid, t.ui()));
+    QVERIFY(progress.events().isEmpty());
+    QCOMPARE(t.ui().messages(), QList<Message>({{QStringLiteral("导出完毕，共导出0行"), {}, MessageIcon::None}}));
     QCOMPARE(readFile(t.path(QStringLiteral("empty.csv"))), kHeaderLine);
   }
 
@@ -88,14 +92,15 @@ class GridExportTest : public QObject {
     QVERIFY(!QFile::exists(t.path(written + QStringLiteral(".csv"))));
   }
 
-  void dialogStartsOnTheDesktop_data() {
+  // The dialog opens where every file dialog of the program opens, with the name proposed.
+  void dialogStartsInTheStartFolder_data() {
     QTest::addColumn<QString>("defaultName");
     QTest::addColumn<QString>("start");
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    QTest::newRow("no default name") << "" << desktop;
-    QTest::newRow("default name") << "销售报表.csv" << QDir(desktop).filePath(QStringLiteral("销售报表.csv"));
+    QTest::newRow("no default name") << "" << dialogStartFolder();
+    QTest::newRow("default name") << "销售报表.csv"
+                                  << QDir(dialogStartFolder()).filePath(QStringLiteral("销售报表.csv"));
   }
-  void dialogStartsOnTheDesktop() {
+  void dialogStartsInTheStartFolder() {
     QFETCH(QString, defaultName);
     QFETCH(QString, start);
     TestContext t;
@@ -125,7 +130,12 @@ class GridExportTest : public QObject {
     for (int i = 0; i < 20000; ++i) batch.addRow({QString(), QStringLiteral("物品%1").arg(i), "个", QString()});
     grid.appendRows(batch);
     t.ui().answerFile(t.path(QStringLiteral("big.csv")));
+    ProgressWatcher progress;
     QVERIFY(ExportGridCsv(grid, t.ui()));
+    // Above 10,000 rows a progress window shows the rows written; the closing message counts them.
+    QCOMPARE(progress.events(), QStringList({"show:导出为CSV文件|正在导出：已处理 0 行，共 20000 行",
+                                             "hide:导出为CSV文件|正在导出：已处理 20000 行，共 20000 行"}));
+    QCOMPARE(t.ui().messages(), QList<Message>({{QStringLiteral("导出完毕，共导出20000行"), {}, MessageIcon::None}}));
     const QByteArray bytes = readFile(t.path(QStringLiteral("big.csv")));
     QCOMPARE(bytes.count("\r\n"), 20001);
     QVERIFY(bytes.endsWith(QByteArray("\"\xCE\xEF\xC6\xB7") + "19999\",\"\xB8\xF6\",\"\"\r\n"));

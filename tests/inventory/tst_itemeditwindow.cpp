@@ -147,14 +147,84 @@ class ItemEditWindowTest : public QObject {
     QCOMPARE(boxTexts(w), kEmpty);
   }
 
-  void textsAreStoredAsTyped() {
+  // Quantities are whole numbers and prices decimal numbers, in both modes: anything else is
+  // refused with the reason and the boxes keep what was typed.
+  void quantityAndPricesAreNumbers_data() {
+    QTest::addColumn<bool>("update");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("cost");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("refusal");  // "" when stored
+    QTest::addColumn<QString>("stored");   // 数量|成本价|销售价 when stored
+    for (const bool update : {false, true}) {
+      const char* mode = update ? "update: " : "insert: ";
+      const auto row = [mode](const char* name) -> QTestData& {
+        return QTest::newRow(qPrintable(QString::fromUtf8(mode) + QString::fromUtf8(name)));
+      };
+      row("word for quantity") << update << "abc"
+                               << ""
+                               << ""
+                               << "物品数量必须是整数（例如 10），「abc」不是整数"
+                               << "";
+      row("fraction for quantity") << update << "1.5"
+                                   << ""
+                                   << ""
+                                   << "物品数量必须是整数（例如 10），「1.5」不是整数"
+                                   << "";
+      row("no quantity") << update << ""
+                         << ""
+                         << ""
+                         << "请填写物品数量（整数，例如 10）"
+                         << "";
+      row("word for cost") << update << "1"
+                           << "x"
+                           << ""
+                           << "成本价必须是数字（例如 12.5），「x」不是数字"
+                           << "";
+      row("comma in price") << update << "1"
+                            << ""
+                            << "1,5"
+                            << "销售价必须是数字（例如 12.5），「1,5」不是数字"
+                            << "";
+      row("numbers as typed") << update << " 007 "
+                              << " 2.50 "
+                              << "3元"
+                              << ""
+                              << "7|2.50|3";
+      row("empty prices") << update << "-4"
+                          << ""
+                          << ""
+                          << ""
+                          << "-4||";
+    }
+  }
+  void quantityAndPricesAreNumbers() {
+    QFETCH(bool, update);
+    QFETCH(QString, quantity);
+    QFETCH(QString, cost);
+    QFETCH(QString, price);
+    QFETCH(QString, refusal);
+    QFETCH(QString, stored);
     TestContext t;
     t.createStore();
-    ItemEditWindow w(t.ctx());
-    fill(w, {"散装糖", "", "", "", "abc", "", "", ""});
+    if (update) addStockRows(t, {{"散装糖", "SZT", "", "", "", 5, "1", "2", ""}});
+    ItemEditWindow w(t.ctx(), update ? ItemEditWindow::Mode::Update : ItemEditWindow::Mode::Insert,
+                     update ? QStringList{"散装糖", "SZT", "", "", "", "5", "1元", "2元", ""} : QStringList{});
+    fill(w, {"散装糖", "", "", "", quantity, cost, price, ""});
     press(w);
-    QCOMPARE(row(t, QStringLiteral("散装糖")), QStringList({"散装糖", "SZT", "", "", "", "abc", "", "", ""}));
-    QCOMPARE(t.scalar(QStringLiteral("select typeof(成本价) from 库存")), QStringLiteral("text"));
+    const QString title = update ? QStringLiteral("更新失败") : QStringLiteral("插入失败");
+    if (!refusal.isEmpty()) {
+      QCOMPARE(t.ui().messages(), QList<Message>({{refusal, title, MessageIcon::Warning}}));
+      QCOMPARE(box(w, "编辑框数量")->text(), quantity);
+      QCOMPARE(box(w, "编辑框成本价")->text(), cost);
+      QCOMPARE(t.rowCount(QStringLiteral("库存")), update ? 1 : 0);
+      QCOMPARE(t.scalar(QStringLiteral("select count(*) from 库存 where 数量=5 or 数量 is null")),
+               QStringLiteral("%1").arg(update ? 1 : 0));
+      QCOMPARE(logRows(t), QStringList());
+      return;
+    }
+    QCOMPARE(t.scalar(QStringLiteral("select 数量||'|'||成本价||'|'||销售价 from 库存")), stored);
+    QCOMPARE(t.scalar(QStringLiteral("select typeof(数量) from 库存")), QStringLiteral("integer"));
   }
 
   void duplicateNamesAreRefused_data() {
@@ -238,8 +308,8 @@ class ItemEditWindowTest : public QObject {
     fill(w, {"", "2kg", "散装", "斤", "8", "31", "42元", "再到"});
     press(w);
     QCOMPARE(t.ui().messages(), QList<Message>({{QStringLiteral("更新成功，请刷新"), {}, MessageIcon::None}}));
-    QCOMPARE(row(t, QStringLiteral("黄茶")),
-             QStringList({"黄茶", "HC", "2kg", "散装", "斤", "8", "31", "42元", "再到"}));
+    // A price typed with its 元, as the stock list shows prices, is stored without it.
+    QCOMPARE(row(t, QStringLiteral("黄茶")), QStringList({"黄茶", "HC", "2kg", "散装", "斤", "8", "31", "42", "再到"}));
     QCOMPARE(row(t, QStringLiteral("红茶")), QStringList({"红茶", "HC", "250ml", "盒装", "盒", "5", "12", "15", "旧"}));
     QCOMPARE(logRows(t), QStringList({"事件|admin更新了物品【黄茶】"}));
     QCOMPARE(boxTexts(w), kEmpty);
@@ -253,12 +323,13 @@ class ItemEditWindowTest : public QObject {
     ItemEditWindow w(t.ctx(), ItemEditWindow::Mode::Update, {"红茶", "HC", "", "", "", "5", "12元", "15元", ""});
     press(w);
     QCOMPARE(row(t, QStringLiteral("红茶")), QStringList({"红茶", "HC", "", "", "", "5", "12", "15", ""}));
-    // A price stored with its own 元 keeps it; an empty price has no unit to take off.
+    // A price an older version stored with its own 元 shows it and is stored as a number again;
+    // an empty price has no unit to take off.
     ItemEditWindow other(t.ctx(), ItemEditWindow::Mode::Update, {"茶元", "CY", "", "", "", "1", "8元元", "", ""});
     QCOMPARE(box(other, "编辑框成本价")->text(), QStringLiteral("8元"));
     QCOMPARE(box(other, "编辑框销售价")->text(), QString());
     press(other);
-    QCOMPARE(row(t, QStringLiteral("茶元")), QStringList({"茶元", "CY", "", "", "", "1", "8元", "", ""}));
+    QCOMPARE(row(t, QStringLiteral("茶元")), QStringList({"茶元", "CY", "", "", "", "1", "8", "", ""}));
   }
 
   void updateOfAGoneItemIsNotReportedAsDone() {

@@ -26,7 +26,22 @@ QByteArray gbk(const QString& text) {
   return toGbk(text);
 }
 
-const QString kDone = QStringLiteral("导入完毕");
+QString done(int rows) {
+  return QStringLiteral("导入完毕，共导入%1行库存").arg(rows);
+}
+
+// The refusal of a header that is neither the template's nor the export's, on that line.
+QString headerRefusal(int line) {
+  return QStringLiteral(
+             "第%1行的表头不是库存导入文件的格式，请检查\r\n"
+             "表头应为：物品名称,规格,型号,单位,数量,成本价,销售价（可空）,备注\r\n"
+             "（也可以是本程序“导出库存”导出的文件的表头）\r\n没有导入任何数据")
+      .arg(line);
+}
+
+// The header line of the file 导出库存 writes.
+const QString kExportHeader = QStringLiteral(
+    "\"物品名称\",\"物品简称\",\"物品规格\",\"物品型号\",\"单位\",\"当前数量\",\"成本价\",\"销售价\",\"备注\"\r\n");
 
 }  // namespace
 
@@ -55,50 +70,84 @@ class StockImportTest : public QObject {
     const QString tea = QStringLiteral("红茶|HC|250ml|盒装|盒|5|1.8||");
 
     QTest::newRow("CR LF") << gbk(h + "可乐,500ml,瓶装,瓶,10,2.5,3.5,夏季\r\n红茶,250ml,盒装,盒,5,1.8,,\r\n")
-                           << QStringList{cola, tea} << kDone << info;
+                           << QStringList{cola, tea} << done(2) << info;
     QTest::newRow("LF only, no CR kept") << gbk(kHeader +
                                                 "\n可乐,500ml,瓶装,瓶,10,2.5,3.5,夏季\n红茶,250ml,盒装,盒,5,1.8,,\n")
-                                         << QStringList{cola, tea} << kDone << info;
+                                         << QStringList{cola, tea} << done(2) << info;
     QTest::newRow("no final line break") << gbk(h + "可乐,500ml,瓶装,瓶,10,2.5,3.5,夏季\r\n红茶,250ml,盒装,盒,5,1.8,,")
-                                         << QStringList{cola, tea} << kDone << info;
+                                         << QStringList{cola, tea} << done(2) << info;
     QTest::newRow("unquoted last field keeps its commas")
         << gbk(h + "可乐,500ml,瓶装,瓶,10,2.5,3.5,夏季,冷饮\r\n")
-        << QStringList{QStringLiteral("可乐|KL|500ml|瓶装|瓶|10|2.5|3.5|夏季,冷饮")} << kDone << info;
+        << QStringList{QStringLiteral("可乐|KL|500ml|瓶装|瓶|10|2.5|3.5|夏季,冷饮")} << done(1) << info;
     QTest::newRow("quoted comma") << gbk(h + "\"可乐,大瓶\",\"1,5L\",瓶装,瓶,2,5,6,\"甲,乙\"\r\n")
-                                  << QStringList{QStringLiteral("可乐,大瓶|KL,DP|1,5L|瓶装|瓶|2|5|6|甲,乙")} << kDone
+                                  << QStringList{QStringLiteral("可乐,大瓶|KL,DP|1,5L|瓶装|瓶|2|5|6|甲,乙")} << done(1)
                                   << info;
     QTest::newRow("doubled quote") << gbk(h + "\"电视\"\"32\"\"\",\"32\"\"\",,台,1,900,,\"说\"\"明\"\"\"\r\n")
                                    << QStringList{QStringLiteral("电视\"32\"|DS\"32\"|32\"||台|1|900||说\"明\"")}
-                                   << kDone << info;
+                                   << done(1) << info;
     QTest::newRow("quote inside an unquoted field")
         << gbk(h + "5\"寸盘,a\"b,,个,3,1,2,x\r\n") << QStringList{QStringLiteral("5\"寸盘|5\"CP|a\"b||个|3|1|2|x")}
-        << kDone << info;
+        << done(1) << info;
     QTest::newRow("line break inside quotes")
         << gbk(h + "可乐,500ml,瓶装,瓶,10,2.5,3.5,\"夏季\r\n冷饮\"\r\n红茶,250ml,盒装,盒,5,1.8,,\r\n")
-        << QStringList{QStringLiteral("可乐|KL|500ml|瓶装|瓶|10|2.5|3.5|夏季\r\n冷饮"), tea} << kDone << info;
+        << QStringList{QStringLiteral("可乐|KL|500ml|瓶装|瓶|10|2.5|3.5|夏季\r\n冷饮"), tea} << done(2) << info;
     QTest::newRow("UTF-8 with byte order mark")
         << QByteArray("\xEF\xBB\xBF") + (h + "可乐,500ml,瓶装,瓶,10,2.5,3.5,夏季\r\n").toUtf8() << QStringList{cola}
-        << kDone << info;
+        << done(1) << info;
     QTest::newRow("UTF-8 without byte order mark")
-        << (h + "可乐,500ml,瓶装,瓶,10,2.5,3.5,夏季\r\n").toUtf8() << QStringList{cola} << kDone << info;
+        << (h + "可乐,500ml,瓶装,瓶,10,2.5,3.5,夏季\r\n").toUtf8() << QStringList{cola} << done(1) << info;
     QTest::newRow("GBK with a character beyond GB2312")
-        << gbk(h + "喆茶,,,,1,,,\r\n") << QStringList{QStringLiteral("喆茶|喆C||||1|||")} << kDone << info;
+        << gbk(h + "喆茶,,,,1,,,\r\n") << QStringList{QStringLiteral("喆茶|喆C||||1|||")} << done(1) << info;
     QTest::newRow("blank lines are ignored")
         << gbk("\r\n" + h + "\r\n可乐,500ml,瓶装,瓶,10,2.5,3.5,夏季\r\n,,,,,,,\r\n\n红茶,250ml,盒装,盒,5,1.8,,\r\n\r\n")
-        << QStringList{cola, tea} << kDone << info;
-    QTest::newRow("any header line") << gbk("a,b,c,d,e,f,g,h\r\n可乐,500ml,瓶装,瓶,10,2.5,3.5,夏季\r\n")
-                                     << QStringList{cola} << kDone << info;
-    QTest::newRow("values are not checked")
-        << gbk(h + "糖,,,,abc,x,,\r\n糖,,,,2,,,\r\n")
-        << QStringList{QStringLiteral("糖|T||||abc|x||"), QStringLiteral("糖|T||||2|||")} << kDone << info;
+        << QStringList{cola, tea} << done(2) << info;
+    QTest::newRow("title line above the header")
+        << gbk("2024年3月库存盘点\r\n\r\n" + h + "可乐,500ml,瓶装,瓶,10,2.5,3.5,夏季\r\n") << QStringList{cola}
+        << done(1) << info;
+    QTest::newRow("header with other remarks, columns in another order")
+        << gbk("物品名称,单位,规格,型号,数量,成本价(元),销售价,备注\r\n可乐,瓶,500ml,瓶装,10,2.5,3.5,夏季\r\n")
+        << QStringList{cola} << done(1) << info;
+    QTest::newRow("a header of neither layout") << gbk("a,b,c,d,e,f,g,h\r\n可乐,500ml,瓶装,瓶,10,2.5,3.5,夏季\r\n")
+                                                << QStringList{} << headerRefusal(1) << warning;
+    QTest::newRow("the export's header with a column missing")
+        << gbk("物品名称,物品简称,物品规格,物品型号,单位,当前数量,成本价,销售价\r\n可乐,KL,500ml,瓶装,瓶,10,2.5,3."
+               "5\r\n")
+        << QStringList{} << headerRefusal(1) << warning;
+    QTest::newRow("the program's own export")
+        << gbk(kExportHeader +
+               "\"可乐\",\"KL\",\"500ml\",\"瓶装\",\"瓶\",\"10\",\"2.5元\",\"3.5元\",\"夏季\"\r\n"
+               "\"红茶\",\"HC\",\"250ml\",\"盒装\",\"盒\",\"5\",\"1.8元\",\"\",\"\"\r\n")
+        << QStringList{cola, tea} << done(2) << info;
+    QTest::newRow("export: apostrophes off, abbreviation made afresh")
+        << gbk(kExportHeader + "\"'=1+1\",\"旧简称\",\"'-1\",\"'@x\",\"个\",\"'-3\",\"0.5元\",\"1元\",\"'abc\"\r\n")
+        << QStringList{QStringLiteral("=1+1|=1+1|-1|@x|个|-3|0.5|1|'abc")} << done(1) << info;
+    QTest::newRow("template: a price may carry 元")
+        << gbk(h + "糖,,,,2,5元,,\r\n") << QStringList{QStringLiteral("糖|T||||2|5||")} << done(1) << info;
+    QTest::newRow("price with a thousands comma")
+        << gbk(h + "糖,,,,2,\"1,500\",,\r\n") << QStringList{}
+        << "第2行的成本价「1,500」不是数字，请检查\r\n没有导入任何数据" << warning;
+    QTest::newRow("quantity that is a word") << gbk(h + "糖,,,,2,,,\r\n盐,,,,abc,,,\r\n") << QStringList{}
+                                             << "第3行的数量「abc」不是整数，请检查\r\n没有导入任何数据" << warning;
+    QTest::newRow("quantity with a fraction") << gbk(h + "糖,,,,1.5,,,\r\n") << QStringList{}
+                                              << "第2行的数量「1.5」不是整数，请检查\r\n没有导入任何数据" << warning;
+    QTest::newRow("empty quantity") << gbk(h + "糖,,,,,,,\r\n") << QStringList{}
+                                    << "第2行的数量为空，请填写整数\r\n没有导入任何数据" << warning;
+    QTest::newRow("sale price that is a word") << gbk(h + "糖,,,,1,2,贵,\r\n") << QStringList{}
+                                               << "第2行的销售价「贵」不是数字，请检查\r\n没有导入任何数据" << warning;
+    QTest::newRow("numbers with blanks and leading zeros")
+        << gbk(h + "糖,,,,007, 2.50 ,.5,\r\n") << QStringList{QStringLiteral("糖|T||||7|2.50|.5|")} << done(1) << info;
     QTest::newRow("too few fields stops the import")
         << gbk(h + "可乐,500ml,瓶装,瓶,10,2.5,3.5,夏季\r\n红茶,250ml,盒装,盒,5,1.8\r\n") << QStringList{}
         << "第3行的字段少于8个，请检查\r\n没有导入任何数据" << warning;
     QTest::newRow("line number counts lines inside quotes")
         << gbk(h + "可乐,,,,1,,,\"甲\r\n乙\"\r\n\r\n红茶\r\n") << QStringList{}
         << "第5行的字段少于8个，请检查\r\n没有导入任何数据" << warning;
-    QTest::newRow("short header line") << gbk("物品名称,规格\r\n可乐,500ml,瓶装,瓶,10,2.5,3.5,夏季\r\n")
-                                       << QStringList{} << "第1行的字段少于8个，请检查\r\n没有导入任何数据" << warning;
+    QTest::newRow("short line above: the next line is the header")
+        << gbk("物品名称,规格\r\n可乐,500ml,瓶装,瓶,10,2.5,3.5,夏季\r\n") << QStringList{} << headerRefusal(2)
+        << warning;
+    QTest::newRow("export line with too few fields")
+        << gbk(kExportHeader + "可乐,KL,500ml,瓶装,瓶,10,2.5元,3.5元\r\n") << QStringList{}
+        << "第2行的字段少于9个，请检查\r\n没有导入任何数据" << warning;
     QTest::newRow("quote left open") << gbk(h + "\"可乐,500ml,瓶装,瓶,10,2.5,3.5,夏季\r\n") << QStringList{}
                                      << "第2行的引号没有闭合，请检查\r\n没有导入任何数据" << warning;
     QTest::newRow("the template alone") << stockTemplateBytes() << QStringList{}
@@ -121,6 +170,20 @@ class StockImportTest : public QObject {
     QCOMPARE(storedRows(t), rows);
     QCOMPARE(logRows(t), rows.isEmpty() ? QStringList() : QStringList{QStringLiteral("提示|admin导入库存成功")});
     QVERIFY(!t.db().inTransaction());
+    // Quantities are stored as integers.
+    QCOMPARE(t.scalar(QStringLiteral("select count(*) from 库存 where typeof(数量)<>'integer'")), QStringLiteral("0"));
+  }
+
+  void progressCountsTheRows() {
+    TestContext t;
+    t.createStore();
+    QList<QPair<int, int>> calls;
+    const StockImportResult result = importStockCsv(
+        t.ctx(), gbk(kHeader + "\r\n糖,,,,1,,,\r\n盐,,,,2,,,\r\n醋,,,,3,,,\r\n"), [&calls](int done, int total) {
+          calls.append({done, total});
+        });
+    QVERIFY(result.ok);
+    QCOMPARE(calls, (QList<QPair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
   }
 
   void failedInsertStoresNothing() {

@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -14,10 +14,13 @@
 #include "GuiTest.h"
 #include "StockFixture.h"
 #include "TestContext.h"
+#include "core/Csv.h"
 #include "core/GbkText.h"
+#include "core/ItemAbbreviation.h"
 #include "inventory/ItemEditWindow.h"
 #include "inventory/StockPage.h"
 #include "ui/ColourPicker.h"
+#include "ui/FileDialogStart.h"
 #include "ui/GridControl.h"
 #include "ui/WindowsColour.h"
 
@@ -84,6 +87,36 @@ void withModal(Action&& action, Inside&& inside) {
   });
   action();
   QVERIFY(seen);
+}
+
+// Types a text into a cell of the stock grid in place and presses Enter; waits until the page
+// has stored the edit or refused it.
+void editCell(StockPage& page, int row, int column, const QString& text) {
+  QTableView* view = page.grid()->view();
+  const QRect cell = view->visualRect(page.grid()->model().viewIndex(row, column));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+  QPointer<QLineEdit> editor = view->viewport()->findChild<QLineEdit*>();
+  QVERIFY(editor);
+  QSignalSpy stored(&page, &StockPage::cellStored);
+  editor->selectAll();
+  QTest::keyClick(editor, Qt::Key_Delete);
+  typeText(editor, text);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QTRY_COMPARE(stored.size(), 1);
+}
+
+// Every column of every 库存 row, joined by "|", in stored order; 数量 with its storage type.
+QStringList storedRows(TestContext& t) {
+  QStringList rows;
+  RecordSet rs;
+  if (!rs.prepare(QStringLiteral("select *, typeof(数量) from 库存 order by rowid"), t.db())) return {"?"};
+  while (rs.step()) {
+    QStringList cells;
+    for (int c = 1; c <= rs.columnCount(); ++c) cells << rs.text(c);
+    rows << cells.join(QLatin1Char('|'));
+  }
+  return rows;
 }
 
 }  // namespace
@@ -389,7 +422,88 @@ class StockPageTest : public QObject {
     QVERIFY(t.ui().messages().isEmpty());
   }
 
-  void inPlaceEditsStayOnScreen() {
+  void inPlaceEditsAreStored_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("cell");     // what the grid shows afterwards
+    QTest::addColumn<QString>("stored");   // the row of 库存 afterwards ("" when it is gone)
+    QTest::addColumn<QString>("message");  // the refusal ("" when the edit is stored)
+    QTest::addColumn<QString>("log");      // the log row ("" when none)
+    const QString cola = QStringLiteral("可乐|KL|500ml|瓶装|瓶|10|2.5|3.5|夏季|integer");
+    QTest::newRow("规格") << 1 << 3 << "1L"
+                          << "1L"
+                          << "可乐|KL|1L|瓶装|瓶|10|2.5|3.5|夏季|integer"
+                          << ""
+                          << "事件|admin修改了物品【可乐】的规格：由[500ml]改为[1L]";
+    QTest::newRow("备注 emptied") << 1 << 9 << ""
+                                  << ""
+                                  << "可乐|KL|500ml|瓶装|瓶|10|2.5|3.5||integer"
+                                  << ""
+                                  << "事件|admin修改了物品【可乐】的备注：由[夏季]改为[]";
+    QTest::newRow("数量") << 1 << 6 << "-12"
+                          << "-12"
+                          << "可乐|KL|500ml|瓶装|瓶|-12|2.5|3.5|夏季|integer"
+                          << ""
+                          << "事件|admin修改了物品【可乐】的数量：由[10]改为[-12]";
+    QTest::newRow("成本价 without 元") << 1 << 7 << "2.80"
+                                       << "2.80元"
+                                       << "可乐|KL|500ml|瓶装|瓶|10|2.80|3.5|夏季|integer"
+                                       << ""
+                                       << "事件|admin修改了物品【可乐】的成本价：由[2.5]改为[2.80]";
+    QTest::newRow("销售价 with 元") << 1 << 8 << "4元"
+                                    << "4元"
+                                    << "可乐|KL|500ml|瓶装|瓶|10|2.5|4|夏季|integer"
+                                    << ""
+                                    << "事件|admin修改了物品【可乐】的销售价：由[3.5]改为[4]";
+    QTest::newRow("rename") << 1 << 1 << "百事可乐"
+                            << "百事可乐"
+                            << "百事可乐|BSKL|500ml|瓶装|瓶|10|2.5|3.5|夏季|integer"
+                            << ""
+                            << "事件|admin把物品【可乐】改名为【百事可乐】";
+    QTest::newRow("rename onto another item") << 1 << 1 << "红茶"
+                                              << "可乐" << cola << "该名称已存在"
+                                              << "";
+    QTest::newRow("empty quantity") << 1 << 6 << ""
+                                    << "10" << cola << "请填写物品数量（整数，例如 10）"
+                                    << "";
+    QTest::newRow("price that is a word") << 1 << 8 << "贵"
+                                          << "3.5元" << cola << "销售价必须是数字（例如 12.5），「贵」不是数字"
+                                          << "";
+  }
+  void inPlaceEditsAreStored() {
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, cell);
+    QFETCH(QString, stored);
+    QFETCH(QString, message);
+    QFETCH(QString, log);
+    TestContext t;
+    t.createStore();
+    addStockRows(t, sampleStock());
+    StockPage page(t.ctx());
+    page.applyLogin();
+    query(page, 0, 0);
+    page.show();
+    editCell(page, row, column, typed);
+    QCOMPARE(page.grid()->text(row, column), cell);
+    QCOMPARE(storedRows(t).first(), stored);
+    QCOMPARE(t.ui().messages(),
+             message.isEmpty() ? QList<Message>()
+                               : QList<Message>({{message, QStringLiteral("修改库存失败"), MessageIcon::Warning}}));
+    QCOMPARE(logRows(t), log.isEmpty() ? QStringList() : QStringList{log});
+    if (column == 1) QCOMPARE(page.grid()->text(row, 2), ItemAbbreviation(cell));
+    QVERIFY(!t.db().inTransaction());
+    // The export writes what is stored.
+    t.ui().answerFile(t.path(QStringLiteral("库存.csv")));
+    click(page, QStringLiteral("超级按钮导出库存"));
+    QFile file(t.path(QStringLiteral("库存.csv")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(fromGbk(file.readAll()).contains(csvQuoteCell(cell)));
+  }
+
+  void numberAndAbbreviationColumnsCannotBeEdited() {
     TestContext t;
     t.createStore();
     addStockRows(t, sampleStock());
@@ -398,16 +512,93 @@ class StockPageTest : public QObject {
     query(page, 0, 0);
     page.show();
     QTableView* view = page.grid()->view();
-    const QModelIndex cell = page.grid()->model().viewIndex(1, 6);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
-    auto* editor = view->viewport()->findChild<QLineEdit*>();
-    QVERIFY(editor);
-    editor->selectAll();
-    typeText(editor, QStringLiteral("99"));
-    QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_COMPARE(page.grid()->text(1, 6), QStringLiteral("99"));
-    QCOMPARE(t.scalar(QStringLiteral("select 数量 from 库存 where 物品名称='可乐'")), QStringLiteral("10"));
+    for (const int column : {0, 2}) {
+      const QRect cell = view->visualRect(page.grid()->model().viewIndex(1, column));
+      QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+      QVERIFY(!view->viewport()->findChild<QLineEdit*>() || !view->viewport()->findChild<QLineEdit*>()->isVisible());
+    }
+    QVERIFY(page.grid()->isColumnReadOnly(2));
+    for (const int column : {1, 3, 4, 5, 6, 7, 8, 9}) QVERIFY(!page.grid()->isColumnReadOnly(column));
+    QCOMPARE(page.grid()->columnKind(6), CellKind::WholeNumber);
+  }
+
+  void failedEditPutsTheOldTextBack_data() {
+    QTest::addColumn<QString>("failure");  // "gone", "locked" or "right"
+    QTest::addColumn<QString>("message");
+    QTest::newRow("item deleted meanwhile") << "gone"
+                                            << "库存中已没有物品【可乐】，请刷新";
+    QTest::newRow("engine failure") << "locked"
+                                    << "库存已锁定";
+    QTest::newRow("right taken away meanwhile") << "right"
+                                                << "你没有权限修改库存";
+  }
+  void failedEditPutsTheOldTextBack() {
+    QFETCH(QString, failure);
+    QFETCH(QString, message);
+    TestContext t;
+    t.createStore();
+    addStockRows(t, sampleStock());
+    StockPage page(t.ctx());
+    if (failure == QLatin1String("right")) {
+      t.loginAsStaff(QStringLiteral("小王"), {QStringLiteral("修改库存")});
+    }
+    page.applyLogin();
+    query(page, 0, 0);
+    page.show();
+    if (failure == QLatin1String("gone"))
+      QVERIFY(t.db().execute(QStringLiteral("delete from 库存 where 物品名称='可乐'")));
+    if (failure == QLatin1String("locked")) lockStock(t, QStringLiteral("update"));
+    if (failure == QLatin1String("right")) {
+      QVERIFY(t.db().execute(QStringLiteral("update \"小王权限表\" set 权限='0' where 权限名称='修改库存'")));
+    }
+    editCell(page, 1, 3, QStringLiteral("1L"));
+    QCOMPARE(page.grid()->text(1, 3), QStringLiteral("500ml"));
+    QCOMPARE(t.ui().messages(), QList<Message>({{message, QStringLiteral("修改库存失败"), MessageIcon::Warning}}));
+    QCOMPARE(logRows(t), QStringList());
+    QVERIFY(!t.db().inTransaction());
+  }
+
+  // Export, clear, import: the stock comes back as it was, for cells that a CSV file or a
+  // spreadsheet could change on the way.
+  void exportClearImportGivesTheStockBack_data() {
+    QTest::addColumn<QList<QVariantList>>("rows");
+    const auto item = [](const QString& name, const QString& size, const QString& model, const QString& unit,
+                         qint64 quantity, const QString& cost, const QString& price, const QString& note) {
+      return QVariantList{name, ItemAbbreviation(name), size, model, unit, quantity, cost, price, note};
+    };
+    QTest::newRow("plain") << QList<QVariantList>{item("可乐", "500ml", "瓶装", "瓶", 10, "2.5", "3.5", "夏季"),
+                                                  item("红茶", "250ml", "盒装", "盒", 0, "", "", "")};
+    QTest::newRow("commas and quotes") << QList<QVariantList>{
+        item("可乐,大瓶", "1,5L", "\"新\"款", "瓶", 2, "5", "6", "甲,乙,\"丙\""),
+        item("5\"寸盘", "a\"b", ",", "个", 3, "1", "2", "\"")};
+    QTest::newRow("line breaks") << QList<QVariantList>{
+        item("礼盒", "大\r\n号", "A", "盒", 1, "10", "20", "第一行\r\n第二行\n第三行"),
+        item("纸巾", "", "", "包", 4, "1", "2", "\r\n")};
+    QTest::newRow("leading zeros") << QList<QVariantList>{item("零件", "007", "0012", "个", 7, "0.50", "01.5", "000")};
+    QTest::newRow("formula-like cells") << QList<QVariantList>{
+        item("=SUM(A1:A9)", "-5", "+86", "@单位", -3, "-1.5", "+2", "'=公式"),
+        item("'撇号", "'", "''-1", "\t制表", 1, "", "", "=HYPERLINK(\"x\")")};
+  }
+  void exportClearImportGivesTheStockBack() {
+    QFETCH(QList<QVariantList>, rows);
+    TestContext t;
+    t.createStore();
+    addStockRows(t, rows);
+    const QStringList before = storedRows(t);
+    StockPage page(t.ctx());
+    page.applyLogin();
+    query(page, 0, 0);
+    const QString path = t.path(QStringLiteral("库存.csv"));
+    t.ui().answerFile(path);
+    click(page, QStringLiteral("超级按钮导出库存"));
+    t.ui().answerYes();
+    click(page, QStringLiteral("超级按钮清空库存"));
+    QCOMPARE(t.rowCount(QStringLiteral("库存")), 0);
+    t.ui().answerYes().answerFile(path);
+    click(page, QStringLiteral("超级按钮导入库存"));
+    QCOMPARE(t.ui().messages().last(),
+             Message({QStringLiteral("导入完毕，共导入%1行库存").arg(rows.size()), {}, MessageIcon::Information}));
+    QCOMPARE(storedRows(t), before);
   }
 
   void secondQueryDuringAFillDoesNothing() {
@@ -544,6 +735,7 @@ class StockPageTest : public QObject {
     addStockRows(t, sampleStock());
     StockPage page(t.ctx());
     t.loginAsStaff(QStringLiteral("小王"), {QStringLiteral("清空库存")});
+    t.ui().answerYes();
     click(page, QStringLiteral("超级按钮清空库存"));
     QCOMPARE(t.ui().messages(), plain(QStringLiteral("清空库存成功，请刷新")));
     QCOMPARE(logRows(t), QStringList({"提示|小王清空库存成功"}));
@@ -598,14 +790,33 @@ class StockPageTest : public QObject {
     QCOMPARE(logRows(t), QStringList());
   }
 
-  void clearNeedsNoQuestion() {
+  void clearAsksFirst_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("no") << false;
+    QTest::newRow("yes") << true;
+  }
+  void clearAsksFirst() {
+    QFETCH(bool, yes);
     TestContext t;
     t.createStore();
     addStockRows(t, sampleStock());
     StockPage page(t.ctx());
     query(page, 0, 0);
+    if (yes) {
+      t.ui().answerYes();
+    } else {
+      t.ui().answerNo();
+    }
     click(page, QStringLiteral("超级按钮清空库存"));
-    QVERIFY(t.ui().questions().isEmpty());
+    QCOMPARE(t.ui().questions(),
+             QList<Message>({{QStringLiteral("确定要清空全部库存吗？此操作不能撤销。"), {}, MessageIcon::Question}}));
+    QCOMPARE(t.ui().questionDefaults(), QList<Interaction::DefaultButton>({Interaction::DefaultButton::No}));
+    if (!yes) {
+      QVERIFY(t.ui().messages().isEmpty());
+      QCOMPARE(t.rowCount(QStringLiteral("库存")), 5);
+      QCOMPARE(logRows(t), QStringList());
+      return;
+    }
     QCOMPARE(t.ui().messages(), plain(QStringLiteral("清空库存成功，请刷新")));
     QCOMPARE(t.rowCount(QStringLiteral("库存")), 0);
     QCOMPARE(logRows(t), QStringList({"提示|admin清空库存成功"}));
@@ -620,6 +831,7 @@ class StockPageTest : public QObject {
     addStockRows(t, sampleStock());
     lockStock(t, QStringLiteral("delete"));
     StockPage page(t.ctx());
+    t.ui().answerYes();
     click(page, QStringLiteral("超级按钮清空库存"));
     QCOMPARE(t.ui().messages(), QList<Message>({{QStringLiteral("清空库存失败"), {}, MessageIcon::Warning}}));
     QCOMPARE(t.rowCount(QStringLiteral("库存")), 5);
@@ -647,8 +859,7 @@ class StockPageTest : public QObject {
     t.ui().answerFile(t.path(chosen));
     click(page, QStringLiteral("超级按钮导出模版"));
     QCOMPARE(t.ui().messages(), plain(QStringLiteral("导出完毕")));
-    QCOMPARE(t.ui().dialogDirectories(),
-             QStringList({QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)}));
+    QCOMPARE(t.ui().dialogDirectories(), QStringList({dialogStartPath(QStringLiteral("库存模版.csv"))}));
     QFile file(t.path(written));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -677,7 +888,8 @@ class StockPageTest : public QObject {
     query(page, 0, 0);
     t.ui().answerFile(t.path(QStringLiteral("库存")));
     click(page, QStringLiteral("超级按钮导出库存"));
-    QCOMPARE(t.ui().messages(), plain(QStringLiteral("导出完毕")));
+    QCOMPARE(t.ui().messages(), plain(QStringLiteral("导出完毕，共导出1行")));
+    QCOMPARE(t.ui().dialogDirectories(), QStringList({dialogStartPath(QStringLiteral("库存.csv"))}));
     QFile file(t.path(QStringLiteral("库存.csv")));
     QVERIFY(file.open(QIODevice::ReadOnly));
     // The hidden cost column is written too, prices with their unit.
@@ -700,10 +912,17 @@ class StockPageTest : public QObject {
                              "红茶,250ml,盒装,盒,5,1.8,,\r\n")));
     csv.close();
     t.ui().answerYes().answerFile(csv.fileName());
+    ProgressWatcher progress;
     click(page, QStringLiteral("超级按钮导入库存"));
     QCOMPARE(t.ui().questions(), QList<Message>({{QStringLiteral("导入库存数据时，需提前清空库存，否则将不能导入！"),
                                                   QStringLiteral("导入前将清空库存"), MessageIcon::None}}));
-    QCOMPARE(t.ui().messages(), QList<Message>({{QStringLiteral("导入完毕"), {}, MessageIcon::Information}}));
+    QCOMPARE(t.ui().dialogDirectories(), QStringList({dialogStartFolder()}));
+    // The progress window shows before the file is read and closes before the closing message,
+    // which counts the rows.
+    QCOMPARE(progress.events(),
+             QStringList({"show:导入库存|正在导入库存……", "hide:导入库存|正在导入库存：已处理 2 行，共 2 行"}));
+    QCOMPARE(t.ui().messages(),
+             QList<Message>({{QStringLiteral("导入完毕，共导入2行库存"), {}, MessageIcon::Information}}));
     QCOMPARE(stockNames(t), QStringList({"可乐", "红茶"}));
     QCOMPARE(logRows(t), QStringList({"提示|admin导入库存成功"}));
     // Not listed until 查询.

@@ -44,6 +44,7 @@ void ScriptedInteraction::clear() {
   questions_.clear();
   questionDefaults_.clear();
   dialogDirectories_.clear();
+  openedDocuments_.clear();
 }
 
 template <typename T>
@@ -89,4 +90,9 @@ QString ScriptedInteraction::saveFileName(const QString&, const QString& directo
 std::optional<quint32> ScriptedInteraction::chooseColour(quint32) {
   const auto a = next<Colour>("colour picker");
   return a ? a->colour : std::nullopt;
+}
+
+bool ScriptedInteraction::openDocument(const QString& path) {
+  openedDocuments_ << path;
+  return !failDocuments_;
 }

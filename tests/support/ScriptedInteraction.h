@@ -44,6 +44,10 @@ class ScriptedInteraction : public Interaction {
   QString openFileName(const QString& caption, const QString& directory, const QString& filter) override;
   QString saveFileName(const QString& caption, const QString& directory, const QString& filter) override;
   std::optional<quint32> chooseColour(quint32 initial) override;
+  // Records the path and reports it opened (failDocuments(true): reports that it could not).
+  bool openDocument(const QString& path) override;
+  const QStringList& openedDocuments() const { return openedDocuments_; }
+  void failDocuments(bool fail) { failDocuments_ = fail; }
 
   using Interaction::askYesNo;
   using Interaction::showMessage;
@@ -71,4 +75,6 @@ class ScriptedInteraction : public Interaction {
   QList<Message> questions_;
   QList<DefaultButton> questionDefaults_;
   QStringList dialogDirectories_;
+  QStringList openedDocuments_;
+  bool failDocuments_ = false;
 };
