@@ -6,6 +6,7 @@
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "ui/MessageBoxInteraction.h"
+#include "ui/Translations.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -13,6 +14,8 @@ int main(int argc, char* argv[]) {
   // The program ends when the main window closes or start-up gives up, not when the last
   // window happens to close (the first-use and login windows stand alone for a while).
   QApplication::setQuitOnLastWindowClosed(false);
+  // The toolkit's own texts (dialog buttons, file dialogs, right-click menus) in Chinese.
+  if (!installChineseTranslations(app)) qWarning("Qt 的中文翻译文件没有找到：对话框的按钮将显示英文");
 
   QCommandLineParser parser;
   parser.addHelpOption();
