@@ -4,6 +4,7 @@
 //   qinghe_screenshots OUTPUT_DIR [DEMO_DATA_DIR]
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,15 +12,19 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <cstdio>
 
+#include "app/FirstUseWindow.h"
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
+#include "contacts/ContactsWindow.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/FirstUse.h"
 #include "core/Interaction.h"
+#include "inventory/ItemEditWindow.h"
 #include "inventory/StockPage.h"
 #include "inventory/StockWarning.h"
 
@@ -42,7 +47,8 @@ class UnattendedInteraction final : public Interaction {
 const char* const kDemoPassword = "demo";
 
 bool fillDemoShop(AppContext& ctx) {
-  const FirstUseResult setUp = runFirstUse(ctx, QStringLiteral("admin"), QString::fromLatin1(kDemoPassword));
+  const FirstUseResult setUp =
+      runFirstUse(ctx, QStringLiteral("admin"), QString::fromLatin1(kDemoPassword), QString::fromLatin1(kDemoPassword));
   if (setUp.next != FirstUseResult::Next::Done) {
     std::fprintf(stderr, "first use failed: %s\n", qPrintable(setUp.message.text));
     return false;
@@ -63,6 +69,23 @@ bool fillDemoShop(AppContext& ctx) {
     if (!ctx.db().execute(QStringLiteral("insert into 库存(物品名称,简称,规格,型号,单位,数量,成本价,销售价,备注) "
                                          "values(?1,?2,?3,?4,?5,?6,?7,?8,?9)"),
                           values))
+      return false;
+  }
+  for (const char* category : {"批发客户", "学校", "零售客户"}) {
+    if (!ctx.db().execute(QStringLiteral("insert into 客户分类(父名称) values(?1)"), {QString::fromUtf8(category)}))
+      return false;
+  }
+  const QStringList customers[] = {
+      {"批发客户", "城东文具店", "13800001111", "城东路18号", "9", "每月结账"},
+      {"学校", "实验小学", "0571-88886666", "学院路2号", "9.5", "开学季大量采购"},
+      {"零售客户", "王老师", "13900002222", "", "10", ""},
+      {"批发客户", "新华书店", "0571-87654321", "解放路100号", "9", ""},
+      {"未分类", "李先生", "13700003333", "", "10", "常买电池"},
+  };
+  for (const QStringList& c : customers) {
+    if (!ctx.db().execute(QStringLiteral("insert into 客户(类型,用户名,电话,地址,折扣,备注,操作员) "
+                                         "values(?1,?2,?3,?4,?5,?6,'admin')"),
+                          {c[0], c[1], c[2], c[3], c[4], c[5]}))
       return false;
   }
   ctx.db().close();
@@ -86,6 +109,48 @@ void settle(int ms) {
   loop.exec();
 }
 
+bool saveFirstUse(AppContext& ctx, const QString& outDir) {
+  FirstUseWindow window(ctx);
+  window.findChild<QLineEdit*>(QStringLiteral("编辑框账号"))->setText(QStringLiteral("张店长"));
+  window.findChild<QLineEdit*>(QStringLiteral("编辑框密码"))->setText(QStringLiteral("secret"));
+  window.findChild<QLineEdit*>(QStringLiteral("编辑框确认密码"))->setText(QStringLiteral("secret"));
+  window.show();
+  settle(200);
+  const bool ok = save(&window, outDir, QStringLiteral("first-use.png"));
+  window.close();
+  return ok;
+}
+
+bool saveItemEdit(AppContext& ctx, QWidget* parent, const QString& outDir) {
+  ItemEditWindow window(ctx, ItemEditWindow::Mode::Insert, {}, parent);
+  const std::pair<const char*, const char*> boxes[] = {{"编辑框名称", "可口可乐500ml"},
+                                                       {"编辑框规格", "500ml"},
+                                                       {"编辑框型号", "瓶装"},
+                                                       {"编辑框单位", "瓶"},
+                                                       {"编辑框数量", "48"},
+                                                       {"编辑框成本价", "2.3"},
+                                                       {"编辑框销售价", "3.5"}};
+  for (const auto& [name, text] : boxes)
+    window.findChild<QLineEdit*>(QString::fromUtf8(name))->setText(QString::fromUtf8(text));
+  window.show();
+  settle(200);
+  const bool ok = save(&window, outDir, QStringLiteral("item-edit.png"));
+  window.close();
+  return ok;
+}
+
+bool saveContacts(AppContext& ctx, QWidget* parent, const QString& outDir) {
+  ContactsWindow window(ctx, QStringLiteral("客户"), parent);
+  window.show();
+  settle(200);
+  auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("树型框1"));
+  tree->setCurrentItem(tree->topLevelItem(0));
+  settle(500);
+  const bool ok = save(&window, outDir, QStringLiteral("contacts.png"));
+  window.close();
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -106,7 +171,11 @@ int main(int argc, char* argv[]) {
   SettableClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 30, 0), Qt::UTC));
   UnattendedInteraction interaction;
   AppContext ctx(QDir(dataDir).absolutePath(), clock, interaction);
+  bool ok = saveFirstUse(ctx, outDir);
   if (!fillDemoShop(ctx)) return 1;
+  // The warning window reads its list when the main window makes it.
+  const QList<StockWarningRow> watched{{QStringLiteral("计算器"), QStringLiteral("10")}};
+  if (!writeStockWarningList(ctx.warningListPath(), watched)) return 1;
 
   Startup startup(ctx);
   startup.start();
@@ -120,7 +189,7 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "the login window did not open\n");
     return 1;
   }
-  bool ok = save(login, outDir, QStringLiteral("login.png"));
+  ok = save(login, outDir, QStringLiteral("login.png")) && ok;
 
   login->findChild<QLineEdit*>(QStringLiteral("编辑框密码"))->setText(QString::fromLatin1(kDemoPassword));
   login->findChild<QPushButton*>(QStringLiteral("超级按钮登录"))->click();
@@ -143,11 +212,12 @@ int main(int argc, char* argv[]) {
   w->stockPage()->runQuery();
   settle(500);
   ok = save(w, outDir, QStringLiteral("stock-page.png")) && ok;
+  ok = saveItemEdit(ctx, w, outDir) && ok;
+  ok = saveContacts(ctx, w, outDir) && ok;
 
   // The home page with a stock warning, raised the way a submitted document raises it.
   tabs->setCurrentIndex(0);
-  const QList<StockWarningRow> watched{{QStringLiteral("计算器"), QStringLiteral("10")}};
-  if (!writeStockWarningList(ctx.warningListPath(), watched) || !StockWarningCheck(ctx, QStringLiteral("计算器"))) {
+  if (!StockWarningCheck(ctx, QStringLiteral("计算器"))) {
     std::fprintf(stderr, "the stock warning did not show\n");
     ok = false;
   }

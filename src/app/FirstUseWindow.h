@@ -7,9 +7,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// Asks for the administrator's name and password when there is no store yet, and creates the
-// account set. exec() returns Accepted only when the set-up succeeded; any other way out of
-// the window ends the program.
+// Asks for the administrator's name and password (typed twice) when there is no store yet, and
+// creates the account set; the success message offers to open the user guide. exec() returns Accepted only when the
+// set-up succeeded; any other way out of the window ends the program.
 class FirstUseWindow : public QDialog {
   Q_OBJECT
 
@@ -27,6 +27,7 @@ class FirstUseWindow : public QDialog {
   AppContext& ctx_;
   QLineEdit* account_ = nullptr;
   QLineEdit* password_ = nullptr;
+  QLineEdit* confirmation_ = nullptr;
   QPushButton* openButton_ = nullptr;
   bool succeeded_ = false;
   bool endProgram_ = false;

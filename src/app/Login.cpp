@@ -102,10 +102,4 @@ QString supportLine() {
   return QStringLiteral("技术支持：您的软件供应商");
 }
 
-QString supportText() {
-  return QStringLiteral(
-      "使用中遇到问题，请查看程序目录中的使用说明，或联系为您安装本软件的软件供应商。\n"
-      "联系时请说明您使用的版本和出现问题前的操作步骤。");
-}
-
 }  // namespace Login

@@ -51,9 +51,7 @@ QString startStatusText();
 // Closing the main window: the log row.
 void writeExitLog(AppContext& ctx);
 
-// Who to ask for help: the short line shown on the login window and in the left pane, and the
-// longer text the help button shows.
+// Who to ask for help: the short line shown on the login window and in the left pane.
 QString supportLine();
-QString supportText();
 
 }  // namespace Login

@@ -12,6 +12,7 @@
 #include "app/PictureBox.h"
 #include "app/PictureButton.h"
 #include "core/AppContext.h"
+#include "ui/UserGuide.h"
 
 namespace {
 
@@ -100,14 +101,13 @@ LoginWindow::LoginWindow(AppContext& ctx, QWidget* parent) : QDialog(parent), ct
     button->setDefault(false);
   }
 
-  supportButton_ = new PictureButton(QStringLiteral(":/icons/support.svg"), QStringLiteral("技术支持"),
+  // The help button opens the user guide.
+  supportButton_ = new PictureButton(QStringLiteral(":/icons/help.svg"), QStringLiteral("使用说明"),
                                      PictureButton::Look::Icon, this);
   supportButton_->setObjectName(QStringLiteral("图形按钮1"));
   supportButton_->setGeometry(5, 334, 21, 21);
-  supportButton_->setToolTip(QStringLiteral("技术支持"));
-  connect(supportButton_, &PictureButton::clicked, this, [this] {
-    ctx_.interaction().showMessage(Login::supportText(), MessageIcon::Information, QStringLiteral("技术支持"));
-  });
+  supportButton_->setToolTip(QStringLiteral("使用说明"));
+  connect(supportButton_, &PictureButton::clicked, this, [this] { openUserGuide(ctx_.interaction()); });
 
   supportLine_ = new QLabel(Login::supportLine(), this);
   supportLine_->setObjectName(QStringLiteral("透明标签2"));

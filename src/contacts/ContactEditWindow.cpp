@@ -5,9 +5,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "contacts/PlacedCaptionsWidget.h"
 #include "core/AppContext.h"
 #include "core/Interaction.h"
+#include "ui/PlacedCaptionsWidget.h"
 
 ContactEditWindow::ContactEditWindow(AppContext& ctx, const QString& opening, const ContactDraft& current,
                                      QWidget* parent)

@@ -5,16 +5,22 @@
 #include "core/Schema.h"
 
 QString firstUseSuccessText() {
-  return QStringLiteral("初次使用成功创建账套。如需帮助，请查看程序目录中的使用说明或联系您的软件供应商。");
+  return QStringLiteral(
+      "初次使用成功创建账套。使用说明（使用说明.html）在本程序所在的文件夹里，登录窗口左下角的帮助按钮也能打开它。");
 }
 
-FirstUseResult runFirstUse(AppContext& ctx, const QString& account, const QString& password) {
+FirstUseResult runFirstUse(AppContext& ctx, const QString& account, const QString& password,
+                           const QString& confirmation) {
   using Next = FirstUseResult::Next;
   Database& db = ctx.db();
   if (!db.open(ctx.databasePath(), true))
     return {Next::EndProgram, Message{QStringLiteral("创建数据库失败"), QString(), MessageIcon::None}};
   if (account.isEmpty() || password.isEmpty())
     return {Next::Wait, Message{QStringLiteral("管理员账号或密码不可为空"), QString(), MessageIcon::Information}};
+  // A mistyped password would lock the administrator out of the new account set.
+  if (confirmation != password)
+    return {Next::Wait,
+            Message{QStringLiteral("两次输入的密码不一致，请重新输入"), QString(), MessageIcon::Information}};
 
   // The hash is computed before the write lock is taken.
   const QString hash = hashPassword(password);
@@ -51,5 +57,7 @@ FirstUseResult runFirstUse(AppContext& ctx, const QString& account, const QStrin
     return fatal(error.isEmpty() ? QStringLiteral("创建数据库失败") : error);
   }
   Schema::createIndexes(db);
+  // The login window offers the account of the last login: the administrator just created.
+  ctx.settings().write(QStringLiteral("账号"), QStringLiteral("账号"), account);
   return {Next::Done, Message{firstUseSuccessText(), QString(), MessageIcon::Information}};
 }

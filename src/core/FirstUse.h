@@ -18,7 +18,11 @@ struct FirstUseResult {
   Message message;
 };
 
-FirstUseResult runFirstUse(AppContext& ctx, const QString& account, const QString& password);
+// `confirmation` is the password typed a second time; it must be the same. On success the
+// administrator's name is remembered in 配置.ini as the account of the last login, so the login
+// window offers it.
+FirstUseResult runFirstUse(AppContext& ctx, const QString& account, const QString& password,
+                           const QString& confirmation);
 
 // The sentence of the success message and its log row.
 QString firstUseSuccessText();

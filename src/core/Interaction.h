@@ -72,4 +72,11 @@ class Interaction {
 
   // A colour picker; colours are Windows colour numbers (0x00BBGGRR). Nothing when cancelled.
   virtual std::optional<quint32> chooseColour(quint32 initial) = 0;
+
+  // Opens a document (the user guide) in the desktop's program for it; false when it cannot be
+  // opened. Without a desktop to ask (this base), nothing opens.
+  virtual bool openDocument(const QString& path) {
+    Q_UNUSED(path);
+    return false;
+  }
 };

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUrl>
 
 #include "WindowsColour.h"
 
@@ -77,4 +79,8 @@ std::optional<quint32> MessageBoxInteraction::chooseColour(quint32 initial) {
       QColorDialog::getColor(colourFromWindows(initial), QApplication::activeWindow(), QStringLiteral("选择颜色"));
   if (!chosen.isValid()) return std::nullopt;
   return windowsFromColour(chosen);
+}
+
+bool MessageBoxInteraction::openDocument(const QString& path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

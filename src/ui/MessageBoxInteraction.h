@@ -4,6 +4,7 @@
 
 // The Interaction that windows use: message boxes, yes/no questions, input boxes, file and
 // colour dialogs of the toolkit. Every dialog is modal and parented to the active window.
+// Documents open in the desktop's program for them.
 class MessageBoxInteraction final : public Interaction {
  public:
   void showMessage(const Message& message) override;
@@ -12,6 +13,7 @@ class MessageBoxInteraction final : public Interaction {
   QString openFileName(const QString& caption, const QString& directory, const QString& filter) override;
   QString saveFileName(const QString& caption, const QString& directory, const QString& filter) override;
   std::optional<quint32> chooseColour(quint32 initial) override;
+  bool openDocument(const QString& path) override;
 
   using Interaction::askYesNo;
   using Interaction::showMessage;

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 
 #include "GuiTest.h"
 #include "TestContext.h"
@@ -11,17 +12,30 @@
 #include "core/PasswordHash.h"
 #include "core/PasswordScramble.h"
 #include "core/Schema.h"
+#include "ui/PlacedCaptionsWidget.h"
+#include "ui/UserGuide.h"
 
 namespace {
 
-void fill(FirstUseWindow& w, const QString& account, const QString& password) {
+// Types the name and the password, and the password again (or `confirmation` when given).
+void fill(FirstUseWindow& w, const QString& account, const QString& password,
+          const std::optional<QString>& confirmation = std::nullopt) {
   auto* a = w.findChild<QLineEdit*>(QStringLiteral("编辑框账号"));
   auto* p = w.findChild<QLineEdit*>(QStringLiteral("编辑框密码"));
-  QVERIFY(a && p);
+  auto* c = w.findChild<QLineEdit*>(QStringLiteral("编辑框确认密码"));
+  QVERIFY(a && p && c);
   a->clear();
   typeText(a, account);
   p->clear();
   typeText(p, password);
+  c->clear();
+  typeText(c, confirmation.value_or(password));
+}
+
+// The question that closes a successful set-up.
+Message successQuestion() {
+  return Message{firstUseSuccessText() + QStringLiteral("\r\n\r\n现在打开使用说明吗？"), QString(),
+                 MessageIcon::Information};
 }
 
 void press(FirstUseWindow& w) {
@@ -40,10 +54,52 @@ class FirstUseWindowTest : public QObject {
     TestContext t;
     FirstUseWindow w(t.ctx());
     QCOMPARE(w.windowTitle(), QStringLiteral("初次使用，请先开账"));
-    QCOMPARE(w.size(), QSize(340, 181));
+    QCOMPARE(w.size(), QSize(340, 227));
     QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("编辑框账号"))->text(), QStringLiteral("admin"));
     QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("编辑框密码"))->text(), QString());
-    QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("超级按钮开账"))->geometry(), QRect(145, 111, 80, 30));
+    QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("编辑框确认密码"))->text(), QString());
+    QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("编辑框密码"))->echoMode(), QLineEdit::Password);
+    QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("编辑框确认密码"))->echoMode(), QLineEdit::Password);
+    QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("超级按钮开账"))->geometry(), QRect(145, 157, 80, 30));
+
+    // Each caption stands level with its box, right before it.
+    auto* captions = w.findChild<PlacedCaptionsWidget*>(QStringLiteral("透明标签1"));
+    QVERIFY(captions);
+    const QStringList boxes{QStringLiteral("编辑框账号"), QStringLiteral("编辑框密码"),
+                            QStringLiteral("编辑框确认密码")};
+    QCOMPARE(captions->captions().size(), boxes.size());
+    for (int i = 0; i < boxes.size(); ++i) {
+      const PlacedCaptionsWidget::Caption& caption = captions->captions()[i];
+      const QRect box = w.findChild<QLineEdit*>(boxes[i])->geometry();
+      const QRect place = caption.place.translated(captions->pos());
+      QCOMPARE(place.center().y(), box.center().y());
+      QVERIFY(place.right() < box.left());
+      QVERIFY(place.left() >= 0);
+    }
+    QCOMPARE(captions->captions()[0].text, QStringLiteral("管理员名称："));
+    QCOMPARE(captions->captions()[1].text, QStringLiteral("管理员密码："));
+    QCOMPARE(captions->captions()[2].text, QStringLiteral("确认密码："));
+  }
+
+  void passwordsMustMatch() {
+    TestContext t;
+    FirstUseWindow w(t.ctx());
+    w.show();
+    fill(w, QStringLiteral("老板"), QStringLiteral("secret"), QStringLiteral("secert"));
+    press(w);
+    QCOMPARE(
+        t.ui().messages(),
+        QList<Message>({{QStringLiteral("两次输入的密码不一致，请重新输入"), QString(), MessageIcon::Information}}));
+    QVERIFY(!w.setupSucceeded());
+    QVERIFY(w.isVisible());
+    QVERIFY(t.db().tableNames().isEmpty());
+    // Typed again alike, the set-up goes through.
+    t.ui().clear();
+    t.ui().answerNo();
+    fill(w, QStringLiteral("老板"), QStringLiteral("secret"));
+    press(w);
+    QVERIFY(w.setupSucceeded());
+    QCOMPARE(t.ui().questions(), QList<Message>{successQuestion()});
   }
 
   void emptyFieldsAreRefused_data() {
@@ -70,17 +126,34 @@ class FirstUseWindowTest : public QObject {
     QVERIFY(t.db().tableNames().isEmpty());
   }
 
+  void successCreatesTheAccountSet_data() {
+    QTest::addColumn<bool>("openGuide");
+    QTest::newRow("guide opened") << true;
+    QTest::newRow("guide not wanted") << false;
+  }
   void successCreatesTheAccountSet() {
+    QFETCH(bool, openGuide);
     TestContext t;
     FirstUseWindow w(t.ctx());
     w.show();
     fill(w, QStringLiteral("老板"), QStringLiteral("密码abc"));
+    if (openGuide) {
+      t.ui().answerYes();
+    } else {
+      t.ui().answerNo();
+    }
     press(w);
     QVERIFY(w.setupSucceeded());
     QCOMPARE(w.result(), int(QDialog::Accepted));
-    const QList<Message> shown{{firstUseSuccessText(), QString(), MessageIcon::Information}};
-    QCOMPARE(t.ui().messages(), shown);
+    // The success message offers the user guide, which the build puts next to the program.
+    QCOMPARE(t.ui().questions(), QList<Message>{successQuestion()});
+    QCOMPARE(t.ui().questionDefaults(), QList<Interaction::DefaultButton>{Interaction::DefaultButton::Yes});
+    QVERIFY(t.ui().messages().isEmpty());
+    QCOMPARE(t.ui().openedDocuments(), openGuide ? QStringList{userGuidePath()} : QStringList{});
     QVERIFY(firstUseSuccessText().startsWith(QStringLiteral("初次使用成功创建账套。")));
+    QVERIFY(firstUseSuccessText().contains(QStringLiteral("使用说明.html")));
+    // The login window will offer the administrator's name.
+    QCOMPARE(t.ctx().settings().read(QStringLiteral("账号"), QStringLiteral("账号")), QStringLiteral("老板"));
 
     QStringList tables = t.db().tableNames();
     QStringList expected = Schema::tableNames();

@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
 
@@ -10,6 +12,7 @@
 #include "core/PasswordHash.h"
 #include "core/PasswordScramble.h"
 #include "core/Schema.h"
+#include "ui/UserGuide.h"
 
 namespace {
 
@@ -457,17 +460,24 @@ class LoginWindowTest : public QObject {
     QCOMPARE(t.ui().messages(), QList<Message>());
   }
 
-  void supportButtonShowsHelp() {
+  void helpButtonOpensTheUserGuide() {
     TestContext t;
     t.createStore();
     LoginWindow w(t.ctx());
     w.show();
+    QCOMPARE(control<PictureButton>(&w, QStringLiteral("图形按钮1"))->toolTip(), QStringLiteral("使用说明"));
     QTest::mouseClick(control<PictureButton>(&w, QStringLiteral("图形按钮1")), Qt::LeftButton);
-    QCOMPARE(t.ui().messages().size(), 1);
-    const Message shown = t.ui().lastMessage();
-    QCOMPARE(shown.title, QStringLiteral("技术支持"));
-    QCOMPARE(shown.icon, MessageIcon::Information);
-    QVERIFY(shown.text.contains(QStringLiteral("软件供应商")));
+    // The guide the build puts next to the program opens.
+    QCOMPARE(t.ui().openedDocuments(), QStringList{userGuidePath()});
+    QVERIFY(QFileInfo::exists(userGuidePath()));
+    QVERIFY(t.ui().messages().isEmpty());
+    // A desktop that cannot open it: the user is told where the guide is.
+    t.ui().failDocuments(true);
+    QTest::mouseClick(control<PictureButton>(&w, QStringLiteral("图形按钮1")), Qt::LeftButton);
+    QCOMPARE(t.ui().messages(), QList<Message>({{QStringLiteral("无法打开使用说明，请用浏览器打开：") +
+                                                     QDir::toNativeSeparators(userGuidePath()),
+                                                 {},
+                                                 MessageIcon::Warning}}));
     QVERIFY(w.isVisible());
   }
 

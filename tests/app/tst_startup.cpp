@@ -21,9 +21,11 @@ void setUpAccountSet(FirstUseWindow* w, const QString& account, const QString& p
   QVERIFY(w);
   auto* a = control<QLineEdit>(w, QStringLiteral("编辑框账号"));
   auto* p = control<QLineEdit>(w, QStringLiteral("编辑框密码"));
+  auto* c = control<QLineEdit>(w, QStringLiteral("编辑框确认密码"));
   a->clear();
   typeText(a, account);
   typeText(p, password);
+  typeText(c, password);
   QTest::mouseClick(control<QPushButton>(w, QStringLiteral("超级按钮开账")), Qt::LeftButton);
 }
 
@@ -59,9 +61,12 @@ class StartupTest : public QObject {
     QTRY_VERIFY(firstUseWindow(s) && firstUseWindow(s)->isVisible());
     QVERIFY(!s.mainWindow()->isVisible());
     QVERIFY(!s.mainWindow()->loginWindow());
+    t.ui().answerNo();  // the user guide is not wanted now
     setUpAccountSet(firstUseWindow(s), QStringLiteral("老板"), QStringLiteral("开店大吉"));
-    const QList<Message> setUp{{firstUseSuccessText(), QString(), MessageIcon::Information}};
-    QCOMPARE(t.ui().messages(), setUp);
+    const QList<Message> setUp{
+        {firstUseSuccessText() + QStringLiteral("\r\n\r\n现在打开使用说明吗？"), QString(), MessageIcon::Information}};
+    QCOMPARE(t.ui().questions(), setUp);
+    QVERIFY(t.ui().messages().isEmpty());
 
     MainWindow& w = *s.mainWindow();
     QTRY_VERIFY(w.isVisible());
@@ -69,14 +74,15 @@ class StartupTest : public QObject {
     QCOMPARE(w.windowTitle(), QStringLiteral("欢迎使用青禾销售系统sqlite版"));
     QCOMPARE(w.statusText(3), QStringLiteral("请先登录账号"));
     waitForLogin(w);
-    QCOMPARE(control<QLineEdit>(w.loginWindow(), QStringLiteral("编辑框账号"))->text(), QStringLiteral("admin"));
+    // The login window offers the administrator just created: typing the password is enough.
+    QCOMPARE(control<QLineEdit>(w.loginWindow(), QStringLiteral("编辑框账号"))->text(), QStringLiteral("老板"));
     logInThrough(w.loginWindow(), QStringLiteral("老板"), QStringLiteral("开店大吉"));
 
     QCOMPARE(w.windowTitle(), QStringLiteral("欢迎使用青禾销售系统sqlite版   当前用户[老板]   级别[管理员]"));
     QCOMPARE(w.statusText(3), QStringLiteral("登录成功，欢迎用户[老板]，级别[管理员]"));
     QCOMPARE(t.scalar(QStringLiteral("select group_concat(事件 || ':' || 内容, '|') from 日记")),
              QStringLiteral("事件:") + firstUseSuccessText() + QStringLiteral("|系统:老板登录了系统.，级别[管理员]"));
-    QCOMPARE(t.ui().messages(), setUp);
+    QVERIFY(t.ui().messages().isEmpty());
     QCOMPARE(ended.count(), 0);
     QVERIFY(!s.hasEnded());
   }

@@ -1,4 +1,4 @@
-#include "contacts/PlacedCaptionsWidget.h"
+#include "ui/PlacedCaptionsWidget.h"
 
 #include <QPainter>
 
