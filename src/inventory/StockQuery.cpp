@@ -1,7 +1,5 @@
 #include "StockQuery.h"
 
-#include <QRegularExpression>
-
 #include "core/Database.h"
 #include "core/LikePattern.h"
 
@@ -15,8 +13,23 @@ QStringList quantityComparisonItems() {
 }
 
 bool isDecimalNumber(const QString& text) {
-  static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
-  return number.match(text).hasMatch();
+  // An optional sign, digits with at most one decimal point, at least one digit in all. Read by
+  // hand: an import checks two prices on every line.
+  qsizetype i = 0;
+  if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-'))) ++i;
+  bool digits = false;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+      digits = true;
+    } else if (c == QLatin1Char('.') && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digits;
 }
 
 std::optional<StockStatement> stockQueryStatement(const StockQueryRequest& request) {

@@ -4,6 +4,7 @@
 #include "TestContext.h"
 #include "core/GbkText.h"
 #include "inventory/StockImport.h"
+#include "inventory/StockItems.h"
 
 namespace {
 
@@ -172,6 +173,66 @@ class StockImportTest : public QObject {
     QVERIFY(!t.db().inTransaction());
     // Quantities are stored as integers.
     QCOMPARE(t.scalar(QStringLiteral("select count(*) from 库存 where typeof(数量)<>'integer'")), QStringLiteral("0"));
+  }
+
+  void quantitiesAndPrices_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("quantity");  // "-" when refused
+    QTest::addColumn<QString>("price");     // "-" when refused
+    QTest::newRow("whole") << "10"
+                           << "10"
+                           << "10";
+    QTest::newRow("signs and blanks") << " -2 "
+                                      << "-2"
+                                      << "-2";
+    QTest::newRow("leading zeros") << "007"
+                                   << "7"
+                                   << "007";
+    QTest::newRow("fraction") << "2.50"
+                              << "-"
+                              << "2.50";
+    QTest::newRow("point first or last") << ".5"
+                                         << "-"
+                                         << ".5";
+    QTest::newRow("point last") << "1."
+                                << "-"
+                                << "1.";
+    QTest::newRow("with 元") << "3.5元"
+                             << "-"
+                             << "3.5";
+    QTest::newRow("empty") << ""
+                           << "-"
+                           << "";
+    QTest::newRow("point alone") << "."
+                                 << "-"
+                                 << "-";
+    QTest::newRow("sign alone") << "+"
+                                << "-"
+                                << "-";
+    QTest::newRow("word") << "abc"
+                          << "-"
+                          << "-";
+    QTest::newRow("two points") << "1.2.3"
+                                << "-"
+                                << "-";
+    QTest::newRow("exponent") << "1e3"
+                              << "-"
+                              << "-";
+    QTest::newRow("thousands comma") << "1,500"
+                                     << "-"
+                                     << "-";
+    QTest::newRow("too many digits") << "1234567890123456789"
+                                     << "-"
+                                     << "1234567890123456789";
+  }
+  void quantitiesAndPrices() {
+    QFETCH(QString, text);
+    QFETCH(QString, quantity);
+    QFETCH(QString, price);
+    const std::optional<qint64> q = stockQuantityOf(text);
+    QCOMPARE(q ? QString::number(*q) : QStringLiteral("-"), quantity);
+    const std::optional<QString> p = stockPriceOf(text);
+    QCOMPARE(p.value_or(QStringLiteral("-")), price);
   }
 
   void progressCountsTheRows() {
