@@ -144,8 +144,11 @@ Message clearBookQuestion(const ContactBook& book) {
 
 Outcome clearBook(AppContext& ctx, const ContactBook& book) {
   // The one place where a whole book goes: the user has answered 是 to clearBookQuestion().
+  // A backup of the store comes first; without it nothing is deleted.
+  const ClearSnapshot snapshot = ctx.snapshotBeforeClear();
+  if (!snapshot.made) return Outcome{false, snapshot.failure};
   if (!ctx.db().deleteAllRows(book.contactsTable())) return Outcome::failure(QStringLiteral("清空失败"));
-  ctx.log().write(LogClass::Event, ctx.user().account + QStringLiteral("清空了") + book.caption());
+  ctx.log().write(LogClass::Event, ctx.user().account + QStringLiteral("清空了") + book.caption() + snapshot.logSuffix);
   return Outcome::success(QStringLiteral("清空完毕"));
 }
 

@@ -37,3 +37,8 @@ void AppContext::loadSettings() {
   registerColours = settings_.readSwitch(QStringLiteral("报表显示底色"), QStringLiteral("报表显示底色"));
   logColours = settings_.readSwitch(QStringLiteral("显示颜色"), QStringLiteral("显示颜色"));
 }
+
+ClearSnapshot AppContext::snapshotBeforeClear() {
+  if (!makeClearSnapshot) return {};
+  return makeClearSnapshot();
+}

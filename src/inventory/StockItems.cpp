@@ -147,10 +147,13 @@ Message clearStockQuestion() {
 
 Outcome clearStock(AppContext& ctx) {
   // The one place where the whole stock goes: the user has answered 是 to clearStockQuestion().
+  // A backup of the store comes first; without it nothing is deleted.
+  const ClearSnapshot snapshot = ctx.snapshotBeforeClear();
+  if (!snapshot.made) return Outcome{false, snapshot.failure};
   if (!ctx.db().execute(QStringLiteral("DELETE FROM 库存"))) {
     return Outcome::failure(QStringLiteral("清空库存失败"), MessageIcon::Warning);
   }
-  ctx.log().write(LogClass::Notice, ctx.user().account + QStringLiteral("清空库存成功"));
+  ctx.log().write(LogClass::Notice, ctx.user().account + QStringLiteral("清空库存成功") + snapshot.logSuffix);
   return Outcome::success(QStringLiteral("清空库存成功，请刷新"));
 }
 

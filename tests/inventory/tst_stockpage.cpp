@@ -825,6 +825,43 @@ class StockPageTest : public QObject {
     QCOMPARE(page.grid()->rowCount(), 1);
   }
 
+  // The backup taken before the clear: without it nothing is deleted; with it the log row names it.
+  void clearTakesSnapshotFirst_data() {
+    QTest::addColumn<bool>("made");
+    QTest::newRow("snapshot made") << true;
+    QTest::newRow("snapshot failed") << false;
+  }
+  void clearTakesSnapshotFirst() {
+    QFETCH(bool, made);
+    TestContext t;
+    t.createStore();
+    addStockRows(t, sampleStock());
+    int snapshots = 0;
+    t.ctx().makeClearSnapshot = [&] {
+      ++snapshots;
+      // The snapshot is taken while the rows are still there.
+      ClearSnapshot snapshot;
+      snapshot.made = made && t.rowCount(QStringLiteral("库存")) == 5;
+      snapshot.logSuffix = QStringLiteral("（清空前已备份：备份1）");
+      snapshot.failure = Message{QStringLiteral("备份失败"), QStringLiteral("清空库存"), MessageIcon::Warning};
+      return snapshot;
+    };
+    StockPage page(t.ctx());
+    t.ui().answerYes();
+    click(page, QStringLiteral("超级按钮清空库存"));
+    QCOMPARE(snapshots, 1);
+    if (made) {
+      QCOMPARE(t.ui().messages(), plain(QStringLiteral("清空库存成功，请刷新")));
+      QCOMPARE(t.rowCount(QStringLiteral("库存")), 0);
+      QCOMPARE(logRows(t), QStringList({"提示|admin清空库存成功（清空前已备份：备份1）"}));
+    } else {
+      QCOMPARE(t.ui().messages(),
+               QList<Message>({{QStringLiteral("备份失败"), QStringLiteral("清空库存"), MessageIcon::Warning}}));
+      QCOMPARE(t.rowCount(QStringLiteral("库存")), 5);
+      QCOMPARE(logRows(t), QStringList());
+    }
+  }
+
   void clearFailureSaysSo() {
     TestContext t;
     t.createStore();
