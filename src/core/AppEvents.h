@@ -19,4 +19,8 @@ class AppEvents : public QObject {
  signals:
   // The grid line style (0-3) of one kind of grid was chosen: the key is one of the above.
   void lineStyleChanged(const QString& key, int style);
+  // The user logged out (注销系统). Emitted before the login window shows: every window that shows
+  // stored data empties its lists, so the next person at the till sees nothing of it (cost
+  // prices included) until a login.
+  void loggedOut();
 };

@@ -4,18 +4,11 @@
 
 #include <QMutexLocker>
 
+#include "core/EngineError.h"
+
 namespace {
 
-constexpr int kBusyTimeoutMs = 5000;
 constexpr int kMaxErrorBytes = 199;
-
-// Cuts a UTF-8 text to at most `limit` bytes without splitting a character.
-QString limitUtf8(const QByteArray& utf8, int limit) {
-  if (utf8.size() <= limit) return QString::fromUtf8(utf8);
-  int end = limit;
-  while (end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
-  return QString::fromUtf8(utf8.left(end));
-}
 
 // Holds the connection's own lock for a scope. A failing call and the reading of its message
 // happen under it, so a worker using the connection at the same moment cannot replace the
@@ -46,23 +39,30 @@ bool Database::open(const QString& path, bool createIfMissing) {
   sqlite3* handle = nullptr;
   const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
   if (rc != SQLITE_OK) {
-    setError(handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory"));
+    setError(engineErrorText(rc, handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString(), kMaxErrorBytes));
     sqlite3_close_v2(handle);
     return false;
   }
-  sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+  sqlite3_busy_timeout(handle, busyTimeoutMs_);
   sqlite3_extended_result_codes(handle, 0);
   // SQLite opens lazily: read the schema now so that a file that is not a database fails
   // here, before anything is written to it.
   char* err = nullptr;
-  if (sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err) != SQLITE_OK) {
-    setError(err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errmsg(handle)));
+  if (const int check = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
+      check != SQLITE_OK) {
+    setError(engineErrorText(check, err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errmsg(handle)),
+                             kMaxErrorBytes));
     sqlite3_free(err);
     sqlite3_close_v2(handle);
     return false;
   }
   db_ = handle;
   return true;
+}
+
+void Database::setBusyTimeout(int milliseconds) {
+  busyTimeoutMs_ = milliseconds;
+  if (db_) sqlite3_busy_timeout(db_, milliseconds);
 }
 
 void Database::close() {
@@ -88,7 +88,8 @@ void Database::clearError() const {
 }
 
 void Database::setEngineError() const {
-  setError(db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString());
+  setError(db_ ? engineErrorText(sqlite3_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)), kMaxErrorBytes)
+               : QString());
 }
 
 bool bindValues(sqlite3_stmt* stmt, const QVariantList& params) {
@@ -160,7 +161,7 @@ bool Database::execute(const QString& sql, const QVariantList& params) {
     int rc = SQLITE_ROW;
     while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE) {
-      const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
+      const QString message = engineErrorText(rc, QString::fromUtf8(sqlite3_errmsg(db_)), kMaxErrorBytes);
       sqlite3_finalize(stmt);
       setError(message);
       return false;
@@ -265,6 +266,7 @@ bool RecordSet::prepare(const QString& sql, Database& db, const QVariantList& pa
 bool RecordSet::count() {
   rowCount_ = 0;
   hasRow_ = false;
+  failed_ = false;
   if (!stmt_) return false;
   sqlite3_reset(stmt_);
   int n = 0;
@@ -278,7 +280,9 @@ bool RecordSet::count() {
     }
     if (rc == SQLITE_DONE) break;
     db_->setEngineError();
+    error_ = engineErrorText(rc, QString::fromUtf8(sqlite3_errmsg(db_->db_)));
     sqlite3_reset(stmt_);
+    failed_ = true;
     return false;
   }
   sqlite3_reset(stmt_);
@@ -291,7 +295,11 @@ bool RecordSet::step() {
   const ConnectionLock lock(db_->db_);
   const int rc = sqlite3_step(stmt_);
   hasRow_ = rc == SQLITE_ROW;
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) db_->setEngineError();
+  failed_ = rc != SQLITE_ROW && rc != SQLITE_DONE;
+  if (failed_) {
+    db_->setEngineError();
+    error_ = engineErrorText(rc, QString::fromUtf8(sqlite3_errmsg(db_->db_)));
+  }
   return hasRow_;
 }
 
@@ -333,6 +341,8 @@ void RecordSet::close() {
   names_.clear();
   rowCount_ = 0;
   hasRow_ = false;
+  failed_ = false;
+  error_.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -342,7 +352,7 @@ Statement::~Statement() {
 }
 
 void Statement::takeEngineError() {
-  error_ = QString::fromUtf8(sqlite3_errmsg(db_->db_));
+  error_ = engineErrorText(sqlite3_errcode(db_->db_), QString::fromUtf8(sqlite3_errmsg(db_->db_)), kMaxErrorBytes);
   db_->setError(error_);
 }
 

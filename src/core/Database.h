@@ -30,8 +30,14 @@ class Database {
   // Runs a statement that returns no rows, with its values bound as parameters (?1, ?2, ...).
   bool execute(const QString& sql, const QVariantList& params = {});
 
-  // The engine's message for the last failed call, at most 199 bytes; "" when none.
+  // The message for the last failed call, at most 199 bytes; "" when none. A failure of the
+  // engine reads as a Chinese sentence with the engine's own text in brackets (engineErrorText),
+  // so every message box that shows it is Chinese.
   QString lastError() const;
+
+  // How long a statement waits for another program's lock before it fails as locked (5 s
+  // unless changed).
+  void setBusyTimeout(int milliseconds);
 
   // Transactions: begin runs "BEGIN IMMEDIATE TRANSACTION" so that a writer takes the write
   // lock at once instead of failing half-way; commit and rollback as named.
@@ -61,6 +67,7 @@ class Database {
 
   sqlite3* db_ = nullptr;
   QString path_;
+  int busyTimeoutMs_ = 5000;
   // The message of the last failed call, kept at the moment of failure so that later
   // successful calls (from a worker, say) cannot replace it before it is shown.
   mutable QMutex errorMutex_;
@@ -93,6 +100,11 @@ class RecordSet {
   // Moves to the next row; true if there is one.
   bool step();
   bool hasRow() const { return hasRow_; }
+  // True when the last step (or count) stopped on an engine failure instead of at the end of the
+  // rows: the rows read so far are not all there are. The Database's last error says why.
+  bool failed() const { return failed_; }
+  // The message of that failure, kept at the moment it happened ("" when none).
+  const QString& error() const { return error_; }
   int columnCount() const;
   QString columnName(int position) const;  // 1-based
   // The current row's value as text: "" for NULL, for no current row, or for a name that no
@@ -112,6 +124,8 @@ class RecordSet {
   QStringList names_;
   int rowCount_ = 0;
   bool hasRow_ = false;
+  bool failed_ = false;
+  QString error_;
 };
 
 // A prepared statement for the long loops: an import's insert run once per line, or a listing

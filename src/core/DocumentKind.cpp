@@ -58,7 +58,10 @@ QString NextDailySequence(const Settings& settings, const Clock& clock, Document
   return QString::number(settings.readNumber(kCountSection, documentKindName(kind)) + 1);
 }
 
-void AdvanceDailySequence(const Settings& settings, const Clock& clock, DocumentKind kind) {
+bool AdvanceDailySequence(const Settings& settings, const Clock& clock, DocumentKind kind, QString* error) {
+  // Held from the read to the last write: two programs advancing the same counter at once would
+  // otherwise both read the same number and one step would be lost.
+  const Settings::Lock lock(settings);
   const QString today = todayText(clock);
   if (settings.read(kDaySection, kDaySection) != today) {
     // A new day restarts every kind: the other kinds' counters of an earlier day are cleared,
@@ -66,15 +69,15 @@ void AdvanceDailySequence(const Settings& settings, const Clock& clock, Document
     // window opens is the number its document stores.
     for (size_t i = 0; i < kKinds.size(); ++i) {
       const auto other = static_cast<DocumentKind>(i + 1);
-      if (other != kind && !settings.read(kCountSection, documentKindName(other)).isEmpty())
-        settings.write(kCountSection, documentKindName(other), QStringLiteral("0"));
+      if (other != kind && !settings.read(kCountSection, documentKindName(other)).isEmpty() &&
+          !settings.write(kCountSection, documentKindName(other), QStringLiteral("0"), error))
+        return false;
     }
-    settings.write(kCountSection, documentKindName(kind), QStringLiteral("1"));
-    settings.write(kDaySection, kDaySection, today);
-    return;
+    return settings.write(kCountSection, documentKindName(kind), QStringLiteral("1"), error) &&
+           settings.write(kDaySection, kDaySection, today, error);
   }
-  settings.write(kCountSection, documentKindName(kind),
-                 QString::number(settings.readNumber(kCountSection, documentKindName(kind)) + 1));
+  return settings.write(kCountSection, documentKindName(kind),
+                        QString::number(settings.readNumber(kCountSection, documentKindName(kind)) + 1), error);
 }
 
 QString composeOrderNumber(DocumentKind kind, qint64 openingStamp, const QString& sequence) {

@@ -27,7 +27,10 @@ bool documentKindFromName(const QString& name, DocumentKind* kind);
 // stored. When Advance meets a new day it writes the day and restarts every kind's counter,
 // so that the number another kind shows later that day starts at 1 as well.
 QString NextDailySequence(const Settings& settings, const Clock& clock, DocumentKind kind);
-void AdvanceDailySequence(const Settings& settings, const Clock& clock, DocumentKind kind);
+// Advance holds the settings file locked from its read to its write, so two programs on one
+// folder never give out the same number; false (with the Chinese reason in *error) when the
+// file could not be written.
+bool AdvanceDailySequence(const Settings& settings, const Clock& clock, DocumentKind kind, QString* error = nullptr);
 
 // Prefix + ten-digit stamp of the opening moment + the day's sequence.
 QString composeOrderNumber(DocumentKind kind, qint64 openingStamp, const QString& sequence);

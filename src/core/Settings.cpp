@@ -1,35 +1,121 @@
 #include "core/Settings.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QFile>
-#include <QSaveFile>
+#include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <cstring>
+
+#include "core/SafeWrite.h"
 
 namespace {
 
-struct IniLines {
-  bool readable = true;  // false: the file exists but could not be read
-  QStringList lines;
-  QString lineBreak = QStringLiteral("\r\n");
-  bool endsWithBreak = true;
-};
+enum class Encoding { Gbk, Utf8, Utf8WithMark };
 
-IniLines load(const QString& path) {
-  IniLines ini;
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    ini.readable = !f.exists();
-    return ini;
+const QByteArray kUtf8Mark("\xEF\xBB\xBF");
+
+// True when the bytes are valid UTF-8; *wide tells whether a character of three or four bytes
+// (every Chinese character in UTF-8) was among them.
+bool isValidUtf8(const QByteArray& bytes, bool* wide) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+  const auto* end = p + bytes.size();
+  *wide = false;
+  while (p < end) {
+    const unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    int length = 0;
+    unsigned int min = 0;
+    unsigned int cp = 0;
+    if ((c & 0xE0) == 0xC0) {
+      length = 2;
+      min = 0x80;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      length = 3;
+      min = 0x800;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      length = 4;
+      min = 0x10000;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (end - p < length) return false;
+    for (int i = 1; i < length; ++i) {
+      if ((p[i] & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    if (length >= 3) *wide = true;
+    p += length;
   }
-  const QByteArray bytes = f.readAll();
+  return true;
+}
+
+// A file with the UTF-8 mark is UTF-8. Without it, a file is UTF-8 when all of it is valid UTF-8
+// and it holds at least one character of three or four bytes (as every Chinese character is).
+// Valid UTF-8 of two-byte characters only is not enough: GBK text such as the name 袁 (D4 AC) is
+// valid UTF-8 as well, and must stay GBK.
+Encoding encodingOf(const QByteArray& bytes) {
+  if (bytes.startsWith(kUtf8Mark)) return Encoding::Utf8WithMark;
+  bool wide = false;
+  if (isValidUtf8(bytes, &wide) && wide) return Encoding::Utf8;
+  return Encoding::Gbk;
+}
+
+QString decode(QByteArrayView bytes, Encoding encoding) {
+  if (encoding != Encoding::Gbk) return QString::fromUtf8(bytes);
   QStringDecoder decoder("GB18030");
-  QString text = decoder.isValid() ? decoder.decode(bytes) : QString::fromLocal8Bit(bytes);
-  if (!text.contains(QStringLiteral("\r\n")) && text.contains(QLatin1Char('\n'))) ini.lineBreak = QStringLiteral("\n");
-  ini.endsWithBreak = text.isEmpty() || text.endsWith(QLatin1Char('\n'));
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  ini.lines = text.split(QLatin1Char('\n'));
-  if (ini.endsWithBreak && !ini.lines.isEmpty()) ini.lines.removeLast();
-  return ini;
+  return decoder.isValid() ? QString(decoder.decode(bytes)) : QString::fromLocal8Bit(bytes);
+}
+
+QByteArray encode(const QString& text, Encoding encoding) {
+  if (encoding == Encoding::Utf8WithMark) return kUtf8Mark + text.toUtf8();
+  if (encoding == Encoding::Utf8) return text.toUtf8();
+  QStringEncoder encoder("GB18030");
+  return encoder.isValid() ? QByteArray(encoder.encode(text)) : text.toLocal8Bit();
+}
+
+// The length of the longest start of bytes that holds at most limit bytes and ends on a whole
+// character of the encoding.
+qsizetype cutLength(QByteArrayView bytes, qsizetype limit, Encoding encoding) {
+  if (bytes.size() <= limit) return bytes.size();
+  if (encoding != Encoding::Gbk) {
+    qsizetype end = limit;
+    while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) --end;
+    return end;
+  }
+  // GB18030: one byte below 0x80; a lead byte followed by a digit starts four bytes; else two.
+  qsizetype at = 0;
+  while (at < bytes.size()) {
+    const auto c = static_cast<unsigned char>(bytes[at]);
+    qsizetype length = 1;
+    if (c >= 0x80) {
+      const bool four = at + 1 < bytes.size() && bytes[at + 1] >= '0' && bytes[at + 1] <= '9';
+      length = four ? 4 : 2;
+    }
+    if (at + length > limit) break;
+    at += length;
+  }
+  return qMin(at, bytes.size());
+}
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+QByteArrayView trimmed(QByteArrayView v) {
+  while (!v.isEmpty() && (isBlank(v.front()) || v.front() == '\r')) v = v.sliced(1);
+  while (!v.isEmpty() && (isBlank(v.back()) || v.back() == '\r')) v.chop(1);
+  return v;
 }
 
 // The section name of a "[name]" line (leading and trailing blanks ignored), or nothing.
@@ -45,11 +131,10 @@ bool isComment(const QString& line) {
 }
 
 // The key of a "key=value" line, or nothing.
-std::optional<QString> keyOf(const QString& line, QString* value = nullptr) {
+std::optional<QString> keyOf(const QString& line) {
   if (isComment(line)) return std::nullopt;
   const qsizetype eq = line.indexOf(QLatin1Char('='));
   if (eq < 0) return std::nullopt;
-  if (value) *value = line.mid(eq + 1).trimmed();
   return line.left(eq).trimmed();
 }
 
@@ -57,26 +142,101 @@ bool sameName(const QString& a, const QString& b) {
   return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+struct IniFile {
+  bool readable = true;  // false: the file exists but could not be read
+  QByteArray bytes;
+};
+
+IniFile loadFile(const QString& path) {
+  IniFile ini;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    ini.readable = !f.exists();
+    return ini;
+  }
+  ini.bytes = f.readAll();
+  if (f.error() != QFileDevice::NoError) ini.readable = false;
+  return ini;
+}
+
+struct IniLines {
+  QStringList lines;
+  QString lineBreak = QStringLiteral("\r\n");
+  bool endsWithBreak = true;
+};
+
+IniLines splitLines(const QByteArray& bytes, Encoding encoding) {
+  IniLines ini;
+  QByteArrayView body(bytes);
+  if (encoding == Encoding::Utf8WithMark) body = body.sliced(kUtf8Mark.size());
+  QString text = decode(body, encoding);
+  if (!text.contains(QStringLiteral("\r\n")) && text.contains(QLatin1Char('\n'))) ini.lineBreak = QStringLiteral("\n");
+  ini.endsWithBreak = text.isEmpty() || text.endsWith(QLatin1Char('\n'));
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  ini.lines = text.split(QLatin1Char('\n'));
+  if (ini.endsWithBreak && !ini.lines.isEmpty()) ini.lines.removeLast();
+  return ini;
+}
+
+// Lock depth per lock file in this thread: a write inside a held Lock does not wait for itself.
+thread_local QHash<QString, int> heldLocks;
+
 }  // namespace
 
-QString Settings::read(const QString& section, const QString& key) const {
+Settings::Lock::Lock(const Settings& settings) : lockPath_(settings.path() + QStringLiteral(".lock")) {
+  if (heldLocks[lockPath_]++ > 0) return;
+  fd_ = ::open(QFile::encodeName(lockPath_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  // Without a lock file (a read-only folder) the writes that follow fail anyway.
+  if (fd_ >= 0) {
+    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+}
+
+Settings::Lock::~Lock() {
+  if (--heldLocks[lockPath_] > 0) return;
+  heldLocks.remove(lockPath_);
+  if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+}
+
+QString iniValue(const QByteArray& fileBytes, const QString& section, const QString& key) {
   const QString wantSection = section.trimmed();
   const QString wantKey = key.trimmed();
-  const IniLines ini = load(path_);
+  const Encoding encoding = encodingOf(fileBytes);
+  QByteArrayView rest(fileBytes);
+  if (encoding == Encoding::Utf8WithMark) rest = rest.sliced(kUtf8Mark.size());
+  // The file is walked line by line on its bytes: '\n', '[' and '=' never occur inside a
+  // character of GBK, GB18030 or UTF-8, so only lines holding a '[' and the names of keys in the
+  // wanted section are decoded. Lines are taken as the writer takes them.
   bool inSection = false;
-  for (const QString& line : ini.lines) {
-    if (const auto s = sectionOf(line)) {
-      inSection = sameName(*s, wantSection);
-      continue;
+  while (!rest.isEmpty()) {
+    const qsizetype nl = rest.indexOf('\n');
+    const QByteArrayView line = nl < 0 ? rest : rest.first(nl);
+    rest = nl < 0 ? QByteArrayView() : rest.sliced(nl + 1);
+    if (line.contains('[')) {
+      if (const auto s = sectionOf(decode(line, encoding))) {
+        inSection = sameName(*s, wantSection);
+        continue;
+      }
     }
     if (!inSection) continue;
-    QString value;
-    if (const auto k = keyOf(line, &value); k && sameName(*k, wantKey)) return value;
+    const qsizetype eq = line.indexOf('=');
+    if (eq < 0) continue;
+    const QString name = decode(line.first(eq), encoding).trimmed();
+    if (name.startsWith(QLatin1Char(';')) || name.startsWith(QLatin1Char('#'))) continue;  // a comment
+    if (!sameName(name, wantKey)) continue;
+    const QByteArrayView value = trimmed(line.sliced(eq + 1));
+    return decode(value.first(cutLength(value, Settings::kMaxValueBytes, encoding)), encoding).trimmed();
   }
   return {};
 }
 
-bool Settings::write(const QString& section, const QString& key, const QString& value) const {
+QString Settings::read(const QString& section, const QString& key) const {
+  const IniFile file = loadFile(path_);
+  return iniValue(file.bytes, section, key);
+}
+
+QByteArray iniWithValue(const QByteArray& fileBytes, const QString& section, const QString& key, const QString& value) {
   const QString wantSection = section.trimmed();
   const QString wantKey = key.trimmed();
   // Values are single-line texts.
@@ -84,10 +244,8 @@ bool Settings::write(const QString& section, const QString& key, const QString& 
   clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
   const QString newLine = wantKey + QLatin1Char('=') + clean;
 
-  IniLines ini = load(path_);
-  // A file that is there but cannot be read is left alone: writing one key into an empty copy
-  // would replace everything else it holds.
-  if (!ini.readable) return false;
+  const Encoding encoding = encodingOf(fileBytes);
+  IniLines ini = splitLines(fileBytes, encoding);
   qsizetype sectionStart = -1;  // index of the section's header line
   qsizetype lastContent = -1;   // last non-blank line of the section
   bool done = false;
@@ -119,17 +277,20 @@ bool Settings::write(const QString& section, const QString& key, const QString& 
 
   QString text = ini.lines.join(ini.lineBreak);
   if (ini.endsWithBreak || !done) text += ini.lineBreak;
-  QStringEncoder encoder("GB18030");
-  const QByteArray bytes = encoder.isValid() ? QByteArray(encoder.encode(text)) : text.toLocal8Bit();
-  // Written to a temporary file and renamed over the old one, so a failed write never leaves
-  // a half-written settings file.
-  QSaveFile f(path_);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  if (f.write(bytes) != bytes.size()) {
-    f.cancelWriting();
+  // The file is written back in the encoding it came in; a new file is GBK.
+  return encode(text, encoding);
+}
+
+bool Settings::write(const QString& section, const QString& key, const QString& value, QString* error) const {
+  const Lock lock(*this);
+  const IniFile file = loadFile(path_);
+  // A file that is there but cannot be read is left alone: writing one key into an empty copy
+  // would replace everything else it holds.
+  if (!file.readable) {
+    if (error) *error = QStringLiteral("读取文件失败：%1").arg(path_);
     return false;
   }
-  return f.commit();
+  return writeFileSafely(path_, iniWithValue(file.bytes, section, key, value), error);
 }
 
 qint64 leadingInteger(const QString& value) {

@@ -4,6 +4,7 @@
 
 #include "TestContext.h"
 #include "core/Database.h"
+#include "core/EngineError.h"
 #include "core/Schema.h"
 
 class DatabaseTest : public QObject {
@@ -92,6 +93,80 @@ class DatabaseTest : public QObject {
     QCOMPARE(t.db().lastError(), QString());
     QVERIFY(!t.db().execute(QStringLiteral("insert into 没有(a) values(1)")));
     QVERIFY(!t.db().lastError().isEmpty());
+  }
+
+  // Real engine failures reach the caller as a Chinese sentence with the engine's own text in
+  // brackets: a full store, a store that may only be read, a store another connection holds.
+  void engineFailuresReadInChinese_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("full") << "full"
+                          << "磁盘已满，数据无法写入（database or disk is full）";
+    QTest::newRow("read only") << "readonly"
+                               << "数据库文件只能读取，无法写入（attempt to write a readonly database）";
+    QTest::newRow("locked") << "locked"
+                            << "数据库正被其他程序使用（已锁定），请稍后再试（database is locked）";
+    QTest::newRow("no such table") << "table"
+                                   << "数据库操作失败（no such table: 无此表）";
+  }
+  void engineFailuresReadInChinese() {
+    QFETCH(QString, fault);
+    QFETCH(QString, expected);
+    TestContext t;
+    t.createStore();
+    Database other;
+    QString sql = QStringLiteral("insert into 库存(物品名称) values(?1)");
+    QVariantList params{QString(3000, QLatin1Char('x'))};
+    if (fault == QLatin1String("full")) {
+      const QString pages = t.scalar(QStringLiteral("pragma page_count"));
+      QVERIFY(t.db().execute(QStringLiteral("pragma max_page_count=") + pages));
+    } else if (fault == QLatin1String("readonly")) {
+      QVERIFY(t.db().execute(QStringLiteral("pragma query_only=1")));
+    } else if (fault == QLatin1String("locked")) {
+      QVERIFY(other.open(t.ctx().databasePath(), false));
+      QVERIFY(other.execute(QStringLiteral("begin exclusive")));
+      t.db().setBusyTimeout(50);
+    } else {
+      sql = QStringLiteral("insert into 无此表(a) values(?1)");
+    }
+    QVERIFY(!t.db().execute(sql, params));
+    QCOMPARE(t.db().lastError(), expected);
+    // A statement prepared for a long loop reports the same form.
+    Statement insert;
+    if (insert.prepare(t.db(), sql)) {
+      QCOMPARE(insert.run(params), Statement::Result::Error);
+      QCOMPARE(insert.error(), expected);
+    } else {
+      QCOMPARE(insert.error(), expected);
+    }
+  }
+
+  void engineErrorTextKeepsWithinItsBytes_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("maxBytes");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("damaged") << 11 << "database disk image is malformed" << 199
+                             << "数据库文件已损坏（database disk image is malformed）";
+    QTest::newRow("not a database") << 26 << "file is not a database" << 199
+                                    << "文件不是数据库（file is not a database）";
+    QTest::newRow("I/O, extended code") << (10 | (3 << 8)) << "disk I/O error" << 199
+                                        << "读写数据库文件时出错（disk I/O error）";
+    QTest::newRow("cannot open") << 14 << "unable to open database file" << 199
+                                 << "无法打开数据库文件（unable to open database file）";
+    QTest::newRow("no engine text") << 13 << "" << 199 << "磁盘已满，数据无法写入";
+    QTest::newRow("engine text shortened") << 11 << "abcdefghij" << 35 << "数据库文件已损坏（abcde）";
+    QTest::newRow("engine text in characters") << 11 << "表表表" << 36 << "数据库文件已损坏（表表）";
+    QTest::newRow("no room for the engine text") << 11 << "abc" << 30 << "数据库文件已损坏";
+  }
+  void engineErrorTextKeepsWithinItsBytes() {
+    QFETCH(int, code);
+    QFETCH(QString, engine);
+    QFETCH(int, maxBytes);
+    QFETCH(QString, expected);
+    const QString text = engineErrorText(code, engine, maxBytes);
+    QCOMPARE(text, expected);
+    QVERIFY(text.toUtf8().size() <= maxBytes);
   }
 
   void lastErrorIsAtMost199Bytes() {

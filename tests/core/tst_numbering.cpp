@@ -1,3 +1,6 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -102,6 +105,41 @@ class NumberingTest : public QObject {
     AdvanceDailySequence(s, clock, DocumentKind::Sale);
     clock.set(day(2024, 4, 5));
     QCOMPARE(NextDailySequence(s, clock, DocumentKind::Sale), QStringLiteral("2"));
+  }
+
+  // Two programs advancing one counter at the same time: every step counts. The second program is
+  // a forked copy of this one.
+  void twoProgramsAdvanceOneCounter() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("配置.ini"));
+    SettableClock clock(day(2024, 3, 5));
+    constexpr int kSteps = 200;
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+      const Settings mine(path);
+      bool ok = true;
+      for (int i = 0; i < kSteps; ++i) ok = AdvanceDailySequence(mine, clock, DocumentKind::Sale) && ok;
+      ::_exit(ok ? 0 : 1);
+    }
+    const Settings s(path);
+    int failed = 0;
+    for (int i = 0; i < kSteps; ++i) failed += AdvanceDailySequence(s, clock, DocumentKind::Sale) ? 0 : 1;
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(failed, 0);
+    QCOMPARE(s.read(QStringLiteral("次数"), QStringLiteral("销售")), QString::number(2 * kSteps));
+  }
+
+  void failedWriteIsReported() {
+    QTemporaryDir dir;
+    const Settings s(dir.filePath(QStringLiteral("没有的目录/配置.ini")));
+    SettableClock clock(day(2024, 3, 5));
+    QString error;
+    QVERIFY(!AdvanceDailySequence(s, clock, DocumentKind::Sale, &error));
+    QCOMPARE(error, QStringLiteral("保存文件失败：配置.ini（文件夹不存在）"));
   }
 };
 

@@ -4,6 +4,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+
+#include "core/SafeWrite.h"
 #include "core/Settings.h"
 
 namespace {
@@ -140,6 +143,103 @@ class SettingsTest : public QObject {
     Settings s(dir.filePath(QStringLiteral("没有的目录/配置.ini")));
     QVERIFY(!s.write(QStringLiteral("账号"), QStringLiteral("账号"), QStringLiteral("x")));
     QCOMPARE(s.read(QStringLiteral("账号"), QStringLiteral("账号")), QString());
+  }
+
+  // A file in UTF-8 is read as UTF-8 and written back in UTF-8 (its mark kept); a GBK file stays
+  // GBK; a file of plain ASCII is taken as GBK, the program's own encoding.
+  void encodingIsKept_data() {
+    QTest::addColumn<QByteArray>("mark");
+    QTest::addColumn<QString>("encoding");
+    QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF") << "UTF-8";
+    QTest::newRow("UTF-8 without mark") << QByteArray() << "UTF-8";
+    QTest::newRow("GBK") << QByteArray() << "GBK";
+  }
+  void encodingIsKept() {
+    QFETCH(QByteArray, mark);
+    QFETCH(QString, encoding);
+    const auto bytesOf = [&](const QString& text) { return mark + (encoding == "GBK" ? gbk(text) : text.toUtf8()); };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("配置.ini"));
+    writeAll(path, bytesOf(QStringLiteral("[打印信息]\r\n公司名=青禾商店\r\n[账号]\r\n账号=张三\r\n")));
+    Settings s(path);
+    QCOMPARE(s.read(QStringLiteral("打印信息"), QStringLiteral("公司名")), QStringLiteral("青禾商店"));
+    QCOMPARE(s.read(QStringLiteral("账号"), QStringLiteral("账号")), QStringLiteral("张三"));
+    QVERIFY(s.write(QStringLiteral("账号"), QStringLiteral("账号"), QStringLiteral("李四")));
+    QVERIFY(s.write(QStringLiteral("次数"), QStringLiteral("销售"), QStringLiteral("3")));
+    QCOMPARE(readAll(path), bytesOf(QStringLiteral("[打印信息]\r\n公司名=青禾商店\r\n[账号]\r\n账号=李四\r\n\r\n"
+                                                   "[次数]\r\n销售=3\r\n")));
+    QCOMPARE(s.read(QStringLiteral("账号"), QStringLiteral("账号")), QStringLiteral("李四"));
+  }
+
+  // GBK text whose bytes happen to be valid UTF-8 (袁 is D4 AC) is still GBK: a file is taken
+  // for UTF-8 only when it holds a character of three or more bytes, as every Chinese one is.
+  void gbkThatLooksLikeUtf8StaysGbk() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("配置.ini"));
+    const QByteArray bytes = gbk(QStringLiteral("[a]\r\nb=袁\r\n"));
+    QVERIFY(QString::fromUtf8(bytes).toUtf8() == bytes);  // the fixture is valid UTF-8
+    writeAll(path, bytes);
+    Settings s(path);
+    QCOMPARE(s.read(QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("袁"));
+    QVERIFY(s.write(QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("1")));
+    QCOMPARE(readAll(path), gbk(QStringLiteral("[a]\r\nb=袁\r\nc=1\r\n")));
+  }
+
+  void asciiFileTakesGbk() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("配置.ini"));
+    writeAll(path, "[a]\r\nb=c\r\n");
+    Settings s(path);
+    QVERIFY(s.write(QStringLiteral("账号"), QStringLiteral("账号"), QStringLiteral("张三")));
+    QCOMPARE(readAll(path), gbk(QStringLiteral("[a]\r\nb=c\r\n\r\n[账号]\r\n账号=张三\r\n")));
+  }
+
+  // A value longer than 10240 bytes reads as its first 10240 bytes (in the file's encoding),
+  // never half a character.
+  void longValueIsCut_data() {
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("ASCII") << "GBK" << QString(20000, QLatin1Char('a')) << QString(10240, QLatin1Char('a'));
+    QTest::newRow("exactly the limit") << "GBK" << QString(10240, QLatin1Char('a')) << QString(10240, QLatin1Char('a'));
+    QTest::newRow("GBK two-byte characters") << "GBK" << QString(6000, QChar(0x9752)) << QString(5120, QChar(0x9752));
+    QTest::newRow("GBK, a character across the limit")
+        << "GBK" << QLatin1Char('a') + QString(6000, QChar(0x9752)) << QLatin1Char('a') + QString(5119, QChar(0x9752));
+    QTest::newRow("GB18030 four-byte characters")
+        << "GBK" << QString(3000, QChar(0x0E01)) << QString(2560, QChar(0x0E01));  // four bytes each there
+    QTest::newRow("UTF-8 three-byte characters")
+        << "UTF-8" << QString(4000, QChar(0x9752)) << QString(3413, QChar(0x9752));
+  }
+  void longValueIsCut() {
+    QFETCH(QString, encoding);
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("配置.ini"));
+    const QString text = QStringLiteral("[打印信息]\r\n公司名=") + value + QStringLiteral("\r\n地址=城东\r\n");
+    writeAll(path, encoding == "GBK" ? gbk(text) : text.toUtf8());
+    Settings s(path);
+    QCOMPARE(s.read(QStringLiteral("打印信息"), QStringLiteral("公司名")), expected);
+    QCOMPARE(s.read(QStringLiteral("打印信息"), QStringLiteral("地址")), QStringLiteral("城东"));
+  }
+
+  // A write that fails (the disk is full) keeps every setting the file held.
+  void failedWriteKeepsTheFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("配置.ini"));
+    const QByteArray old = gbk(QStringLiteral("[次数]\r\n销售=7\r\n[当天]\r\n当天=5\r\n"));
+    writeAll(path, old);
+    SafeWriteFaults::setHook([](SafeWriteFaults::Step step, const QString&, qint64*) {
+      return step == SafeWriteFaults::Step::Write ? ENOSPC : 0;
+    });
+    Settings s(path);
+    QString error;
+    const bool written = s.write(QStringLiteral("账号"), QStringLiteral("账号"), QStringLiteral("张三"), &error);
+    SafeWriteFaults::clearHook();
+    QVERIFY(!written);
+    QCOMPARE(error, QStringLiteral("保存文件失败：配置.ini（磁盘空间不足）"));
+    QCOMPARE(readAll(path), old);
+    QCOMPARE(s.read(QStringLiteral("次数"), QStringLiteral("销售")), QStringLiteral("7"));
   }
 };
 
