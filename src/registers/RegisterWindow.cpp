@@ -35,10 +35,10 @@ const QString kNothingFoundText = QStringLiteral("没有记录");
 // Colours of the rows (Windows colour numbers in the settings; here as the toolkit takes them).
 const QColor kWhite(255, 255, 255);
 const QColor kBlack(0, 0, 0);
-const QColor kCreditText(0, 0, 255);          // blue
+const QColor kCreditText(0, 0, 255);  // blue
 const QColor kCreditBackground(255, 168, 255);
 const QColor kPaidBackground(216, 216, 0);
-const QColor kVoucherAmountText(255, 0, 0);   // red
+const QColor kVoucherAmountText(255, 0, 0);  // red
 
 constexpr int kNumberColumnWidth = 50;
 constexpr int kColumnWidth = 150;
@@ -173,8 +173,8 @@ void RegisterWindow::buildControls() {
   parts->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   parts->setMinimumSize(0, kStatusHeight);
   const int widths[8] = {70, 100, 70, 100, 70, 100, 50, 500};
-  const QString labels[8] = {QStringLiteral("总条数："), {}, QStringLiteral("总页数："), {},
-                             QStringLiteral("当前页数："), {}, QStringLiteral("状态："), {}};
+  const QString labels[8] = {QStringLiteral("总条数："),   {}, QStringLiteral("总页数："), {},
+                             QStringLiteral("当前页数："), {}, QStringLiteral("状态："),   {}};
   int x = 0;
   for (int i = 0; i < 8; ++i) {
     statusParts_[i] = new QLabel(labels[i], parts);
@@ -229,8 +229,8 @@ void RegisterWindow::layoutGrid() {
   for (int c = 0; c < columns; ++c) {
     grid_->setText(0, c, info_.headers[c]);
     const qint64 stored = ctx_.settings().readNumber(info_.widthsSection, QString::number(c));
-    grid_->setColumnWidth(c, stored > 0 ? int(qMin<qint64>(stored, 10000))
-                                        : (c == 0 ? kNumberColumnWidth : kColumnWidth));
+    grid_->setColumnWidth(c,
+                          stored > 0 ? int(qMin<qint64>(stored, 10000)) : (c == 0 ? kNumberColumnWidth : kColumnWidth));
   }
   grid_->setTextColour(CellRange{0, 0, 0, columns - 1}, kWhite);
 }
@@ -285,8 +285,8 @@ void RegisterWindow::loadPage() {
   creditRows_.clear();
   std::unique_ptr<RecordSet> records =
       search_ ? openRegisterPage(ctx_.db(), *search_, paging_.offset(), paging_.pageSize()) : nullptr;
-  if (!records ||
-      !grid_->startFill(std::make_unique<RegisterPageSource>(info_, std::move(records), paging_.offset(), creditRows_))) {
+  if (!records || !grid_->startFill(
+                      std::make_unique<RegisterPageSource>(info_, std::move(records), paging_.offset(), creditRows_))) {
     pageFilled(false);
   }
 }
@@ -395,8 +395,7 @@ void RegisterWindow::exportRows() {
     ui.showMessage(kRegisterRefusalText);
     return;
   }
-  QString path =
-      ui.saveFileName(QStringLiteral("导出为CSV文件"), dialogStartPath(info_.exportFileName()), kCsvFilter);
+  QString path = ui.saveFileName(QStringLiteral("导出为CSV文件"), dialogStartPath(info_.exportFileName()), kCsvFilter);
   if (path.isEmpty()) return;
   if (!path.endsWith(QLatin1String(".csv"))) path += QLatin1String(".csv");
 
