@@ -196,7 +196,6 @@ void RegisterWindow::buildControls() {
   connect(last, &QPushButton::clicked, this, [this] { move(RegisterPaging::Move::Last); });
   connect(jumpButton, &QPushButton::clicked, this, &RegisterWindow::jump);
   connect(jumpBox_, &QLineEdit::textChanged, this, &RegisterWindow::jumpTextChanged);
-  connect(pageSizeBox_, &QLineEdit::textChanged, this, &RegisterWindow::pageSizeTextChanged);
   connect(pageSizeBox_, &QLineEdit::editingFinished, this, &RegisterWindow::pageSizeEditingFinished);
   connect(exportButton, &QPushButton::clicked, this, &RegisterWindow::exportRows);
   connect(clearButton, &QPushButton::clicked, this, &RegisterWindow::clearTable);
@@ -217,9 +216,11 @@ void RegisterWindow::applyStartupLooks() {
   grid_->setHeaderColour(colourFromWindows(colour));
   grid_->setLineStyle(ctx_.settings().readLineStyle(kLineSection, kColourKey));
 
-  // The stored page size, or 300; setting the box stores it again.
+  // The stored page size, or 300; it is stored again.
   const qint64 stored = ctx_.settings().readNumber(kPageSizeKey, kPageSizeKey);
-  pageSizeBox_->setText(QString::number(stored > 0 ? stored : RegisterPaging::kDefaultPageSize));
+  const qint64 size = stored > 0 ? stored : RegisterPaging::kDefaultPageSize;
+  pageSizeBox_->setText(QString::number(size));
+  applyPageSize(size);
 }
 
 void RegisterWindow::layoutGrid() {
@@ -343,20 +344,21 @@ void RegisterWindow::jumpTextChanged(const QString& text) {
   if (held != page) jumpBox_->setText(QString::number(held));
 }
 
-void RegisterWindow::pageSizeTextChanged(const QString& text) {
-  // A whole number of rows takes effect at once and is stored; anything else waits until the
-  // box is left, and is refused then.
-  const std::optional<qint64> size = pageSizeOfText(text);
-  if (!size) return;
-  paging_.setPageSize(*size);
-  ctx_.settings().write(kPageSizeKey, kPageSizeKey, QString::number(*size));
+void RegisterWindow::pageSizeEditingFinished() {
+  // The size is judged once the box is left (Enter, or a click elsewhere), so that a text on its
+  // way ("2" of "2.5") is never taken: a whole number of rows is used and stored, anything else
+  // is refused and the old size comes back.
+  if (const std::optional<qint64> size = pageSizeOfText(pageSizeBox_->text())) {
+    applyPageSize(*size);
+    return;
+  }
+  pageSizeBox_->setText(QString::number(paging_.pageSize()));
+  ctx_.interaction().showMessage(kPageSizeRefusedText, MessageIcon::Information);
 }
 
-void RegisterWindow::pageSizeEditingFinished() {
-  if (pageSizeOfText(pageSizeBox_->text())) return;
-  const QString kept = QString::number(paging_.pageSize());
-  pageSizeBox_->setText(kept);
-  ctx_.interaction().showMessage(kPageSizeRefusedText, MessageIcon::Information);
+void RegisterWindow::applyPageSize(qint64 size) {
+  paging_.setPageSize(size);
+  ctx_.settings().write(kPageSizeKey, kPageSizeKey, QString::number(size));
 }
 
 // ---- looks

@@ -61,8 +61,8 @@ class RegisterWindow : public QDialog {
   void move(RegisterPaging::Move move);
   void jump();
   void jumpTextChanged(const QString& text);
-  void pageSizeTextChanged(const QString& text);
   void pageSizeEditingFinished();
+  void applyPageSize(qint64 size);
   void headerColourPicked(quint32 colour);
   void storeColumnWidths();
   void gridRightReleased(const QPoint& globalPos);
