@@ -533,6 +533,41 @@ class TestRegisterWindow : public QObject {
     QCOMPARE(lines[1201], QString());
   }
 
+  // An export of more than 100,000 rows shows its progress; one of 100,000 does not.
+  void exportProgress_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("100000") << 100000 << QStringList{};
+    QTest::newRow("100001") << 100001
+                            << QStringList{"show:导出为CSV文件|正在导出：已处理 0 行，共 100001 行",
+                                           "hide:导出为CSV文件|正在导出：已处理 100001 行，共 100001 行"};
+  }
+  void exportProgress() {
+    QFETCH(int, rows);
+    QFETCH(QStringList, events);
+    TestContext t;
+    t.createStore();
+    QVERIFY(
+        t.db().execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?1) "
+                                      "insert into 开单 select 'SK' || i, '收款单', '甲', '1', '', ?2, 'admin' from n"),
+                       {rows, baseStamp()}));
+    RegisterWindow w(t.ctx(), QStringLiteral("收付"));
+    search(w);
+    QCOMPARE(w.grid()->rowCount(), 301);
+    const QString path = t.path(QStringLiteral("收据.csv"));
+    t.ui().answerFile(path);
+    ProgressWatcher progress;
+    click(w, QStringLiteral("超级按钮导出"));
+    QCOMPARE(progress.events(), events);
+    QCOMPARE(t.ui().messages(), plain(QStringLiteral("导出完毕，共导出%1行").arg(rows)));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.count("\r\n"), rows + 1);
+    QVERIFY(bytes.endsWith(
+        toGbk(csvLine({QStringLiteral("SK%1").arg(rows), "收款单", "甲", "1", "", "2024年3月5日9时", "admin"}))));
+  }
+
   // The rights of export: each document register its own, the voucher register none.
   void exportRights_data() {
     QTest::addColumn<QString>("kind");
