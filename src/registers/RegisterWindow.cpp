@@ -18,6 +18,7 @@
 #include "ui/FileDialogStart.h"
 #include "ui/GridControl.h"
 #include "ui/GridExport.h"
+#include "ui/PlacedControls.h"
 #include "ui/RowProgress.h"
 #include "ui/WindowsColour.h"
 
@@ -46,22 +47,6 @@ constexpr int kGridTop = 76;
 constexpr int kStatusHeight = 22;
 // Exports of more rows than this show their progress.
 constexpr qint64 kExportProgressRows = 100000;
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& place) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(name);
-  button->setGeometry(place);
-  button->setCursor(Qt::PointingHandCursor);
-  return button;
-}
-
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& place) {
-  auto* label = new QLabel(caption, parent);
-  label->setObjectName(name);
-  label->setGeometry(place);
-  label->setAttribute(Qt::WA_TranslucentBackground);
-  return label;
-}
 
 // The rows of one page for the grid: column 0 holds the row number counted on from the rows of
 // the pages before, result column j goes to grid column j (日期 shown as a date), and whether each
