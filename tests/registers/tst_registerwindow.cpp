@@ -780,6 +780,22 @@ class TestRegisterWindow : public QObject {
     QCOMPARE(w.grid()->lineStyle(), GridLines::Full);
   }
 
+  // The grid follows the window's size, keeping the room for the status bar below it.
+  void resizing() {
+    TestContext t;
+    t.createStore();
+    RegisterWindow w(t.ctx(), QStringLiteral("采购"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.size(), QSize(1016, 600));
+    QCOMPARE(w.grid()->size(), QSize(1006, 474));
+    w.resize(800, 500);
+    QTRY_COMPARE(w.grid()->size(), QSize(790, 374));
+    auto* bar = child<QWidget>(w, QStringLiteral("状态条1"));
+    QCOMPARE(bar->geometry().bottom(), 499);
+    QVERIFY(bar->geometry().top() >= w.grid()->geometry().bottom());
+  }
+
   // The page size and jump box texts the window reads.
   void numberTexts_data() {
     QTest::addColumn<QString>("text");
