@@ -439,42 +439,69 @@ class TestRegisterWindow : public QObject {
   // Rows on credit show blue text, on pink when the register colour switch is on; the paid column
   // gets its own background. Without the switch only the text colours are set.
   void colours_data() {
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("switchOn");
-    QTest::newRow("switch on") << true;
-    QTest::newRow("switch off") << false;
+    QTest::addColumn<int>("paidColumn");
+    QTest::newRow("销售, switch on") << "销售" << true << 5;
+    QTest::newRow("销售, switch off") << "销售" << false << 5;
+    QTest::newRow("退货, switch on") << "退货" << true << 6;
+    QTest::newRow("换货, switch on") << "换货" << true << 6;
   }
   void colours() {
+    QFETCH(QString, kind);
     QFETCH(bool, switchOn);
+    QFETCH(int, paidColumn);
     TestContext t;
     t.createStore();
     t.ctx().registerColours = switchOn;
-    addSale(t, QStringLiteral("XS-1"), QStringLiteral("甲"), QStringLiteral("赊账"), baseStamp());
-    addSale(t, QStringLiteral("XS-2"), QStringLiteral("乙"), QStringLiteral("已结款"), baseStamp());
-    RegisterWindow w(t.ctx(), QStringLiteral("销售"));
+    const QString table = registerKindInfo(kind)->table;
+    for (const QString& status : {QStringLiteral("赊账"), QStringLiteral("已结款")}) {
+      // Every column holds its own name, but for 是否结款; the statement does not name the columns.
+      QStringList values;
+      RecordSet columns;
+      QVERIFY(columns.prepare(QStringLiteral("select * from ") + table, t.db()));
+      for (int j = 1; j <= columns.columnCount(); ++j) {
+        values << (columns.columnName(j) == QStringLiteral("是否结款") ? status : columns.columnName(j));
+      }
+      columns.close();
+      values.replace(values.size() - 2, QString::number(baseStamp()));
+      QVariantList params;
+      QStringList marks;
+      for (const QString& v : values) {
+        params << v;
+        marks << QStringLiteral("?%1").arg(params.size());
+      }
+      QVERIFY(t.db().execute(QStringLiteral("insert into %1 values(%2)").arg(table, marks.join(',')), params));
+    }
+    RegisterWindow w(t.ctx(), kind);
     search(w);
     GridControl& grid = *w.grid();
+    QCOMPARE(grid.rowCount(), 3);
+    QCOMPARE(grid.text(1, w.kind().statusColumn), QStringLiteral("赊账"));
     const QColor blue(0, 0, 255);
     const QColor black(0, 0, 0);
     for (int c = 1; c < grid.columnCount(); ++c) {
       QCOMPARE(grid.textColour(1, c), blue);
       QCOMPARE(grid.textColour(2, c), black);
     }
-    if (switchOn) {
-      QCOMPARE(grid.background(1, 1), QColor(255, 168, 255));
-      QCOMPARE(grid.background(2, 1), QColor(255, 255, 255));
-      QCOMPARE(grid.background(1, 5), QColor(216, 216, 0));
-      QCOMPARE(grid.background(2, 5), QColor(216, 216, 0));
-    } else {
-      for (int c = 1; c < grid.columnCount(); ++c) {
-        QVERIFY(!grid.background(1, c).isValid());
-        QVERIFY(!grid.background(2, c).isValid());
+    for (int c = 1; c < grid.columnCount(); ++c) {
+      for (int r = 1; r <= 2; ++r) {
+        const QColor expected = !switchOn         ? QColor()
+                                : c == paidColumn ? QColor(216, 216, 0)
+                                : r == 1          ? QColor(255, 168, 255)
+                                                  : QColor(255, 255, 255);
+        QCOMPARE(grid.background(r, c), expected);
       }
     }
   }
 
   // The voucher register has no status colouring: black text, and its amount in red when the
   // switch is on.
-  void voucherColours_data() { colours_data(); }
+  void voucherColours_data() {
+    QTest::addColumn<bool>("switchOn");
+    QTest::newRow("switch on") << true;
+    QTest::newRow("switch off") << false;
+  }
   void voucherColours() {
     QFETCH(bool, switchOn);
     TestContext t;
