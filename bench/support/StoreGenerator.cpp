@@ -11,6 +11,9 @@
 
 namespace {
 
+// The stamp of the first generated sale: 2024-01-01 00:00:00.
+constexpr qint64 kFirstSaleStamp = 1704038400;
+
 const char16_t kSyllables[] =
     u"苹果可口乐安慕希红茶黄绿牛奶面包饼干矿泉水啤酒香肠方便瓜子花生糖巧克力洗发沐浴露牙膏毛巾纸";
 const char16_t* const kUnits[] = {u"瓶", u"箱", u"包", u"袋", u"个", u"盒"};
@@ -70,6 +73,42 @@ QString generatedContactCsvLine(qint64 n, std::uint64_t seed) {
       .arg(rng() % 10 + 1)
       .arg(n);
 }
+
+QString generatedSaleOrder(qint64 n) {
+  return QStringLiteral("XS%1%2").arg(kFirstSaleStamp + n * 60).arg(n % 1000 + 1);
+}
+
+namespace {
+
+// Sales of one line each, stored as submission stores them.
+bool generateSales(Database& db, const StoreSize& size, std::mt19937_64& rng) {
+  const int batch = 200;
+  for (qint64 done = 0; done < size.sales; done += batch) {
+    const qint64 n = std::min<qint64>(batch, size.sales - done);
+    QString sql = QStringLiteral("insert into 销售 values ");
+    QVariantList values;
+    for (qint64 i = 0; i < n; ++i) {
+      const qint64 k = done + i;
+      const qint64 quantity = qint64(rng() % 20 + 1);
+      const QString item = generatedItemName(qint64(rng() % 100000));
+      const QString total = QString::number(quantity * 3.5);
+      const QString detail =
+          QStringList{
+              item,  pick(rng, kSpecs), QString(), pick(rng, kUnits), QString::number(quantity), QStringLiteral("3.5"),
+              total, QString()}
+              .join(QLatin1Char('&')) +
+          QStringLiteral("\r\n");
+      sql += i ? QStringLiteral(",(?,?,?,?,?,?,?,?,?)") : QStringLiteral("(?,?,?,?,?,?,?,?,?)");
+      values << generatedSaleOrder(k) << QStringLiteral("客户%1").arg(rng() % 5000) << detail << total << total
+             << (k % 10 == 0 ? QStringLiteral("赊账") : QStringLiteral("已结款")) << QString()
+             << kFirstSaleStamp + k * 60 << QStringLiteral("admin");
+    }
+    if (!db.execute(sql, values)) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 bool generateStore(const QString& dir, const StoreSize& size, QString* error) {
   QDir().mkpath(dir);
@@ -139,6 +178,7 @@ bool generateStore(const QString& dir, const StoreSize& size, QString* error) {
     }
     if (!db.execute(sql, values)) return fail(db, error);
   }
+  if (!generateSales(db, size, rng)) return fail(db, error);
   if (!db.commit()) return fail(db, error);
   db.execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
   return true;

@@ -11,12 +11,16 @@ struct StoreSize {
   qint64 suppliers = 0;  // rows of 供应商
   qint64 logRows = 0;    // rows of 日记
   std::uint64_t seed = 20261213;
+  qint64 sales = 0;  // rows of 销售, one a minute from 2024-01-01 on; every tenth on credit
 };
 
 // Creates DIR/data.db (replacing any old one) with the fifteen tables, the administrator
 // "admin" (password "admin"), the two default categories and the rows asked for, written in
 // large transactions. Returns false and says why in *error.
 bool generateStore(const QString& dir, const StoreSize& size, QString* error);
+
+// The order number of the n-th generated sale (0-based).
+QString generatedSaleOrder(qint64 n);
 
 // The name of the n-th generated item (0-based), so benchmarks can look items up.
 QString generatedItemName(qint64 n);

@@ -20,6 +20,7 @@
 #include "core/UnixTime.h"
 #include "inventory/StockAlertWindow.h"
 #include "inventory/StockPage.h"
+#include "registers/RegisterWindow.h"
 
 namespace {
 
@@ -454,6 +455,11 @@ void MainWindow::openDocumentWindow(const QString& mode) {
 
 void MainWindow::openRegisterWindow(const QString& kind) {
   emit windowOpening(QStringLiteral("RegisterWindow"), kind);
+  // Modal: the main window waits until the register is closed.
+  auto* window = new RegisterWindow(ctx_, kind, this);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWindowModality(Qt::ApplicationModal);
+  window->show();
 }
 
 void MainWindow::openVoucherWindow(const QString& mode) {

@@ -20,6 +20,7 @@
 #include "ui/FileDialogStart.h"
 #include "ui/GridControl.h"
 #include "ui/GridExport.h"
+#include "ui/PlacedControls.h"
 #include "ui/RowProgress.h"
 #include "ui/WindowsColour.h"
 
@@ -33,22 +34,6 @@ const QColor kWhite(255, 255, 255);
 const QColor kBlue(0, 0, 255);
 const QColor kCostBackground(192, 96, 0);
 const QColor kPriceBackground(255, 168, 255);
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& place) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(name);
-  button->setGeometry(place);
-  button->setCursor(Qt::PointingHandCursor);
-  return button;
-}
-
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& place) {
-  auto* label = new QLabel(caption, parent);
-  label->setObjectName(name);
-  label->setGeometry(place);
-  label->setAttribute(Qt::WA_TranslucentBackground);
-  return label;
-}
 
 // The rows of a stock listing for the grid: column 0 is left to the grid's row number, result
 // column j goes to grid column j, and non-empty prices carry the unit "元". The bytes go from

@@ -15,6 +15,7 @@
 #include "core/UnixTime.h"
 #include "inventory/StockAlertWindow.h"
 #include "inventory/StockPage.h"
+#include "registers/RegisterWindow.h"
 #include "ui/GridControl.h"
 
 namespace {
@@ -359,6 +360,33 @@ class MainWindowTest : public QObject {
     QTRY_VERIFY(!contacts->isReading());
     contacts->close();
     QTRY_VERIFY(!w.findChild<ContactsWindow*>());
+  }
+
+  // The report menu opens the register of its kind modally.
+  void registers_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("kind");
+    // clang-format off
+    QTest::newRow("采购报表") << "采购报表" << "采购";
+    QTest::newRow("收据报表") << "收据报表" << "收付";
+    // clang-format on
+  }
+  void registers() {
+    QFETCH(QString, item);
+    QFETCH(QString, kind);
+    TestContext t;
+    t.createStore();
+    MainWindow w(t.ctx());
+    showAndLogIn(w, QStringLiteral("admin"), QStringLiteral("123"));
+    activate(w, QStringLiteral("      报表      /") + item);
+    auto* window = w.findChild<RegisterWindow*>();
+    QVERIFY(window);
+    QTRY_VERIFY(window->isVisible());
+    QCOMPARE(window->windowModality(), Qt::ApplicationModal);
+    QCOMPARE(window->kind().kind, kind);
+    QCOMPARE(window->windowTitle(), kind + QStringLiteral("详细报表"));
+    window->close();
+    QTRY_VERIFY(!w.findChild<RegisterWindow*>());
   }
 
   // The stock warning window is there from the start, hidden; its button shows it beside the
