@@ -14,6 +14,7 @@
 
 #include "GuiTest.h"
 #include "admin/SettingsWindow.h"
+#include "core/Interaction.h"
 
 // How a failed comparison shows a message: its text, title and icon.
 inline char* toString(const Message& m) {
@@ -95,6 +96,9 @@ inline void typeDiscount(SettingsWindow& w, const QString& text) {
 inline void chooseItem(QComboBox* combo, int index) {
   QVERIFY(combo);
   combo->setFocus();
+  // Home and End reach the first and last item in one step, as the arrows do the others.
+  if (index == 0 && combo->currentIndex() != 0) QTest::keyClick(combo, Qt::Key_Home);
+  if (index == combo->count() - 1 && combo->currentIndex() != index) QTest::keyClick(combo, Qt::Key_End);
   while (combo->currentIndex() < index) QTest::keyClick(combo, Qt::Key_Down);
   while (combo->currentIndex() > index) QTest::keyClick(combo, Qt::Key_Up);
 }
