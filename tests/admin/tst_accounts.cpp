@@ -107,6 +107,12 @@ class AccountsTest : public QObject {
     QVERIFY(list.ok);
     QCOMPARE(list.names, QStringList{name});
 
+    // A fresh account is refused everything until its rights are saved.
+    t.ctx().user() = CurrentUser{name, CurrentUser::kStaff};
+    for (const QString& right : PermissionNames::all()) QVERIFY2(!CheckPermission(t.ctx(), right), qPrintable(right));
+    QCOMPARE(t.ui().messages(), QList<Message>());
+    t.ctx().user() = CurrentUser{QStringLiteral("admin"), CurrentUser::kAdministrator};
+
     // Rights saved for it are read back by position and are what the permission check sees.
     const Accounts::Result saved =
         Accounts::saveRights(t.ctx(), name, rightsGranting({QStringLiteral("销售")}), QStringLiteral("8.5"));

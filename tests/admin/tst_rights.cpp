@@ -18,20 +18,6 @@ QList<Message> says(const QString& text) {
   return {Message{text, {}, MessageIcon::None}};
 }
 
-// A control of the main window: a picture button by its name, or a menu item as
-// "menu caption/item caption".
-void activate(MainWindow& w, const QString& control) {
-  if (control.contains(QLatin1Char('/'))) {
-    QAction* item = menuItem(w, control.section(QLatin1Char('/'), 0, 0), control.section(QLatin1Char('/'), 1));
-    QVERIFY2(item, qPrintable(control));
-    item->trigger();
-  } else {
-    auto* button = w.findChild<PictureButton*>(control);
-    QVERIFY2(button, qPrintable(control));
-    QTest::mouseClick(button, Qt::LeftButton);
-  }
-}
-
 }  // namespace
 
 // Each right on its own, given through the settings window as an administrator does.

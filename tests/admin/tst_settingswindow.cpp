@@ -20,20 +20,6 @@ QList<Message> says(const QString& text, const QString& title = {}, MessageIcon 
   return {Message{text, title, icon}};
 }
 
-// A control of the main window: a picture button by its name, or a menu item as
-// "menu caption/item caption".
-void activate(MainWindow& w, const QString& control) {
-  if (control.contains(QLatin1Char('/'))) {
-    QAction* item = menuItem(w, control.section(QLatin1Char('/'), 0, 0), control.section(QLatin1Char('/'), 1));
-    QVERIFY2(item, qPrintable(control));
-    item->trigger();
-  } else {
-    auto* button = w.findChild<PictureButton*>(control);
-    QVERIFY2(button, qPrintable(control));
-    QTest::mouseClick(button, Qt::LeftButton);
-  }
-}
-
 QString stored(TestContext& t, const QString& account, const QString& right, const QString& column) {
   return t.scalar(QStringLiteral("select %1 from %2 where 权限名称=?1")
                       .arg(column, quoteIdentifier(Schema::permissionTableName(account))),
