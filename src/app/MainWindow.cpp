@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "admin/SettingsWindow.h"
 #include "app/Login.h"
 #include "app/LoginWindow.h"
 #include "app/PictureBox.h"
@@ -422,6 +423,11 @@ void MainWindow::showStockPage() {
 
 void MainWindow::openSettingsWindow() {
   emit windowOpening(QStringLiteral("SettingsWindow"), QString());
+  // Modal: the main window waits until the settings are closed.
+  auto* window = new SettingsWindow(ctx_, this);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWindowModality(Qt::ApplicationModal);
+  window->show();
 }
 
 void MainWindow::openContactsWindow(const QString& book) {

@@ -64,6 +64,10 @@ class Interaction {
 
   // An input box; nothing when the user cancels.
   virtual std::optional<QString> askText(const QString& prompt, const QString& title, const QString& initial = {}) = 0;
+  // An input box for a password: what is typed is not shown on screen. Nothing when cancelled.
+  virtual std::optional<QString> askSecret(const QString& prompt, const QString& title) {
+    return askText(prompt, title);
+  }
 
   // File dialogs; an empty text when the user cancels. filter uses the toolkit's form,
   // for example "CSV文件 (*.csv)".

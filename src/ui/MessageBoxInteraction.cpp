@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -60,6 +61,18 @@ std::optional<QString> MessageBoxInteraction::askText(const QString& prompt, con
   dialog.setWindowTitle(titleOrDefault(title));
   dialog.setLabelText(prompt);
   dialog.setTextValue(initial);
+  dialog.setOkButtonText(QStringLiteral("确定"));
+  dialog.setCancelButtonText(QStringLiteral("取消"));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue();
+}
+
+std::optional<QString> MessageBoxInteraction::askSecret(const QString& prompt, const QString& title) {
+  QInputDialog dialog(QApplication::activeWindow());
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setTextEchoMode(QLineEdit::Password);
+  dialog.setWindowTitle(titleOrDefault(title));
+  dialog.setLabelText(prompt);
   dialog.setOkButtonText(QStringLiteral("确定"));
   dialog.setCancelButtonText(QStringLiteral("取消"));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;

@@ -10,6 +10,7 @@ class MessageBoxInteraction final : public Interaction {
   void showMessage(const Message& message) override;
   bool askYesNo(const Message& question, DefaultButton defaultButton) override;
   std::optional<QString> askText(const QString& prompt, const QString& title, const QString& initial) override;
+  std::optional<QString> askSecret(const QString& prompt, const QString& title) override;
   QString openFileName(const QString& caption, const QString& directory, const QString& filter) override;
   QString saveFileName(const QString& caption, const QString& directory, const QString& filter) override;
   std::optional<quint32> chooseColour(quint32 initial) override;

@@ -13,6 +13,7 @@
 #include "GuiTest.h"
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
+#include "app/PictureButton.h"
 
 template <typename T>
 T* control(QWidget* root, const QString& name) {
@@ -59,4 +60,18 @@ inline QAction* menuItem(MainWindow& w, const QString& menu, const QString& item
       if (a->text() == item) return a;
   }
   return nullptr;
+}
+
+// A control of the main window: a picture button by its name, or a menu item as
+// "menu caption/item caption".
+inline void activate(MainWindow& w, const QString& control) {
+  if (control.contains(QLatin1Char('/'))) {
+    QAction* item = menuItem(w, control.section(QLatin1Char('/'), 0, 0), control.section(QLatin1Char('/'), 1));
+    QVERIFY2(item, qPrintable(control));
+    item->trigger();
+  } else {
+    auto* button = w.findChild<PictureButton*>(control);
+    QVERIFY2(button, qPrintable(control));
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
 }

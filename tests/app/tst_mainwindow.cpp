@@ -22,20 +22,6 @@ namespace {
 
 const QString kWelcomeAdmin = QStringLiteral("欢迎使用青禾销售系统sqlite版   当前用户[admin]   级别[管理员]");
 
-// A control of the main window: a picture button by its name, or a menu item as
-// "menu caption/item caption".
-void activate(MainWindow& w, const QString& control) {
-  if (control.contains(QLatin1Char('/'))) {
-    QAction* item = menuItem(w, control.section(QLatin1Char('/'), 0, 0), control.section(QLatin1Char('/'), 1));
-    QVERIFY2(item, qPrintable(control));
-    item->trigger();
-  } else {
-    auto* button = w.findChild<PictureButton*>(control);
-    QVERIFY2(button, qPrintable(control));
-    QTest::mouseClick(button, Qt::LeftButton);
-  }
-}
-
 QList<QWidget*> visibleWindows() {
   QList<QWidget*> out;
   for (QWidget* w : QApplication::topLevelWidgets())
