@@ -5,6 +5,7 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <optional>
 
 #include "core/Interaction.h"
 

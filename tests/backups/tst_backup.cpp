@@ -2,10 +2,14 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSemaphore>
 #include <QTest>
+#include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 #include "TestContext.h"
@@ -275,7 +279,10 @@ class BackupTest : public QObject {
       expected << QStringLiteral("清空前-") +
                       Backups::stamp(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 2)).addSecs(61 * i));
     expected << QStringLiteral("我的文件夹");
-    QCOMPARE(folders(automatic), expected);
+    QStringList kept = folders(automatic);
+    kept.sort();
+    expected.sort();
+    QCOMPARE(kept, expected);
 
     // The daily one: once a day however often one logs in, the newest seven days kept.
     QStringList days;
@@ -423,7 +430,7 @@ class BackupTest : public QObject {
     QVERIFY(Backups::makeBackup(t.ctx(), t.path(QStringLiteral("备份"))).ok);
     t.loginAsStaff(QStringLiteral("clerk"), {QStringLiteral("修改库存")});
     const Outcome outcome = Backups::restoreBackup(t.ctx(), t.path(QStringLiteral("备份/数据备份-") + kFirstStamp));
-    QCOMPARE(outcome.message, Message{QStringLiteral("你没有权限恢复数据")});
+    QCOMPARE(outcome.message, (Message{QStringLiteral("你没有权限恢复数据"), {}, MessageIcon::None}));
     QVERIFY(QFileInfo::exists(t.path(QStringLiteral("备份/自动"))) == false);
   }
 

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -86,7 +87,7 @@ class BackupWindowsTest : public QObject {
     logInForTheDay(t, w, QStringLiteral("clerk"), QStringLiteral("1"));
     t.ui().clear();
     menuItem(w, kSystem, item)->trigger();
-    QCOMPARE(t.ui().messages(), QList<Message>{Message{refusal}});
+    QCOMPARE(t.ui().messages(), (QList<Message>{Message{refusal, {}, MessageIcon::None}}));
     QVERIFY(!restoreWindow());
     QCOMPARE(QDir(Backups::defaultFolder(t.ctx())).entryList({QStringLiteral("数据备份-*")}, QDir::Dirs),
              QStringList());
@@ -138,7 +139,8 @@ class BackupWindowsTest : public QObject {
     t.ui().answerYes();
     click(w.stockPage(), QStringLiteral("超级按钮清空库存"));
     const QString snapshot = QStringLiteral("备份/自动/清空前-20240305-090802");
-    QCOMPARE(t.ui().messages(), QList<Message>{Message{QStringLiteral("清空库存成功，请刷新")}});
+    QCOMPARE(t.ui().messages(),
+             (QList<Message>{Message{QStringLiteral("清空库存成功，请刷新"), {}, MessageIcon::None}}));
     QCOMPARE(t.rowCount(QStringLiteral("库存")), 0);
     QCOMPARE(logRows(t).last(),
              QStringLiteral("提示|admin清空库存成功（清空前已备份：") + snapshot + QStringLiteral("）"));
@@ -221,9 +223,11 @@ class BackupWindowsTest : public QObject {
     click(&window, QStringLiteral("超级按钮其他文件夹"));
     QCOMPARE(t.ui().messages(), QList<Message>());
     QCOMPARE(window.grid()->rowCount(), 3);
-    QCOMPARE(window.grid()->text(2, 1),
+    // Newest first: the added backup of March above the unreadable one of January.
+    QCOMPARE(window.grid()->text(1, 1),
              QDir::toNativeSeparators(QDir(elsewhere.path()).filePath(QStringLiteral("每日-20240301-080000"))));
-    QCOMPARE(window.grid()->text(2, 5), QStringLiteral("3"));
+    QCOMPARE(window.grid()->text(1, 5), QStringLiteral("3"));
+    QCOMPARE(window.grid()->text(2, 1), QStringLiteral("备份/数据备份-20240101-000000"));
     t.ui().answerFolder(empty.path());
     click(&window, QStringLiteral("超级按钮其他文件夹"));
     QCOMPARE(t.ui().messages(), (QList<Message>{{QStringLiteral("所选文件夹中没有找到备份。"),
