@@ -122,18 +122,21 @@ CopyResult replaceStore(Database& db, const QString& copyPath, const CopyControl
     return result;
   }
   int rc;
+  // A list still being read on the connection holds the store: wait for it a while, not forever.
+  int waits = 0;
+  constexpr int kMaxWaits = 500;  // 20 ms each
   for (;;) {
     rc = sqlite3_backup_step(backup, control.pagesPerStep);
     if (control.progress) {
       const qint64 total = sqlite3_backup_pagecount(backup);
       control.progress(total - sqlite3_backup_remaining(backup), total);
     }
-    if (rc == SQLITE_OK && control.stop && control.stop->load()) {
+    if ((rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && control.stop && control.stop->load()) {
       result.stopped = true;
       break;
     }
     if (rc == SQLITE_OK) continue;
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+    if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && ++waits < kMaxWaits) {
       QThread::msleep(20);
       continue;
     }

@@ -424,6 +424,26 @@ class BackupTest : public QObject {
     QCOMPARE(t.rowCount(QStringLiteral("库存")), 1500);
   }
 
+  // A list still being read on the connection: the store is not replaced under it, nothing changes.
+  void restoreWhileListIsReadChangesNothing() {
+    TestContext t;
+    t.createStore();
+    addItems(t, 300);
+    QVERIFY(Backups::makeBackup(t.ctx(), t.path(QStringLiteral("备份"))).ok);
+    QVERIFY(t.db().execute(QStringLiteral("delete from 库存 where 物品名称='物品7'")));
+    Statement listing;
+    QVERIFY(listing.prepare(t.db(), QStringLiteral("select 物品名称 from 库存 order by rowid")));
+    QVERIFY(listing.next());
+    const Outcome outcome =
+        Backups::restoreBackup(t.ctx(), t.path(QStringLiteral("备份/数据备份-") + kFirstStamp));
+    QCOMPARE(outcome.message, (Message{QStringLiteral("恢复数据失败，当前数据没有改变。（destination database is in use）"),
+                                       QStringLiteral("恢复数据"), MessageIcon::Warning}));
+    int read = 1;
+    while (listing.next()) ++read;
+    QCOMPARE(read, 299);
+    QCOMPARE(t.rowCount(QStringLiteral("库存")), 299);
+  }
+
   void restoreNeedsAdministrator() {
     TestContext t;
     t.createStore();
