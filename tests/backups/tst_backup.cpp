@@ -434,10 +434,10 @@ class BackupTest : public QObject {
     Statement listing;
     QVERIFY(listing.prepare(t.db(), QStringLiteral("select 物品名称 from 库存 order by rowid")));
     QVERIFY(listing.next());
-    const Outcome outcome =
-        Backups::restoreBackup(t.ctx(), t.path(QStringLiteral("备份/数据备份-") + kFirstStamp));
-    QCOMPARE(outcome.message, (Message{QStringLiteral("恢复数据失败，当前数据没有改变。（destination database is in use）"),
-                                       QStringLiteral("恢复数据"), MessageIcon::Warning}));
+    const Outcome outcome = Backups::restoreBackup(t.ctx(), t.path(QStringLiteral("备份/数据备份-") + kFirstStamp));
+    QCOMPARE(outcome.message,
+             (Message{QStringLiteral("恢复数据失败，当前数据没有改变。（destination database is in use）"),
+                      QStringLiteral("恢复数据"), MessageIcon::Warning}));
     int read = 1;
     while (listing.next()) ++read;
     QCOMPARE(read, 299);
