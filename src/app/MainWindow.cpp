@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
@@ -15,6 +16,9 @@
 #include "app/LoginWindow.h"
 #include "app/PictureBox.h"
 #include "app/PictureButton.h"
+#include "backups/BackupActions.h"
+#include "backups/BackupProgressWindow.h"
+#include "backups/RestoreWindow.h"
 #include "contacts/ContactsWindow.h"
 #include "core/AppContext.h"
 #include "core/Permission.h"
@@ -62,6 +66,8 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
   buildStatusBar();
 
   ctx_.showStockWarningHint = [this](const QString& hint) { showStockWarningHint(hint); };
+  // Every whole-table clear of the session backs the store up first (备份/自动/清空前-...).
+  ctx_.makeClearSnapshot = [this] { return Backups::makeClearSnapshot(ctx_, Backups::progressRunner(nullptr)); };
   connect(&clockWorker_, &QFutureWatcher<QString>::finished, this, [this] {
     if (!clockWorker_.isCanceled()) setStatusText(1, clockWorker_.result());
   });
@@ -70,6 +76,7 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
 MainWindow::~MainWindow() {
   clockWorker_.waitForFinished();
   ctx_.showStockWarningHint = nullptr;
+  ctx_.makeClearSnapshot = nullptr;
 }
 
 void MainWindow::buildLeftPane(QWidget* centre) {
@@ -205,6 +212,10 @@ void MainWindow::buildMenus() {
   connect(system->addAction(QStringLiteral("注销系统")), &QAction::triggered, this, &MainWindow::logOut);
   system->addSeparator();
   connect(system->addAction(QStringLiteral("退出系统")), &QAction::triggered, this, &MainWindow::askExit);
+  system->addSeparator();
+  connect(system->addAction(QStringLiteral("备份数据")), &QAction::triggered, this, &MainWindow::backUpData);
+  system->addSeparator();
+  connect(system->addAction(QStringLiteral("恢复数据")), &QAction::triggered, this, &MainWindow::openRestoreWindow);
 
   QMenu* registers = bar->addMenu(QStringLiteral("      报表      "));
   const std::pair<const char*, const char*> kinds[] = {
@@ -321,6 +332,8 @@ void MainWindow::applyLogin() {
   Login::writeLoginLog(ctx_);
   setWindowTitle(Login::caption(ctx_.user()));
   if (stockPage_) stockPage_->applyLogin();
+  // The first login of a day backs the store up (备份/自动/每日-...), once the login window is gone.
+  QTimer::singleShot(0, this, [this] { Backups::makeDailySnapshotIfDue(ctx_, Backups::progressRunner(this)); });
 }
 
 void MainWindow::endProgram() {
@@ -470,6 +483,59 @@ void MainWindow::openRegisterWindow(const QString& kind) {
 
 void MainWindow::openVoucherWindow(const QString& mode) {
   emit windowOpening(QStringLiteral("VoucherWindow"), mode);
+}
+
+// 备份数据 and 恢复数据 copy the whole store, password hashes and cost prices included: only an
+// administrator may.
+void MainWindow::backUpData() {
+  if (!ctx_.user().isAdministrator()) {
+    ctx_.interaction().showMessage(QStringLiteral("你没有权限备份数据"));
+    return;
+  }
+  const QString proposed = Backups::defaultFolder(ctx_);
+  QDir().mkpath(proposed);
+  const QString folder = ctx_.interaction().chooseFolder(QStringLiteral("选择备份存放的文件夹"), proposed);
+  if (folder.isEmpty()) return;
+  ctx_.interaction().show(Backups::makeBackup(ctx_, folder, Backups::progressRunner(this)));
+}
+
+void MainWindow::openRestoreWindow() {
+  if (!ctx_.user().isAdministrator()) {
+    ctx_.interaction().showMessage(QStringLiteral("你没有权限恢复数据"));
+    return;
+  }
+  emit windowOpening(QStringLiteral("RestoreWindow"), QString());
+  auto* window = new RestoreWindow(ctx_, this);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWindowModality(Qt::ApplicationModal);
+  connect(window, &QDialog::finished, this, [this, window] {
+    if (window->restored()) afterRestore();
+  });
+  window->show();
+}
+
+void MainWindow::afterRestore() {
+  // The account may not exist in the restored books: everyone logs in again. The lists of the old
+  // data go, and the stock page and the warning window are made anew on the restored files.
+  ctx_.user().account = CurrentUser::kGuest;
+  ctx_.user().level.clear();
+  setWindowTitle(Login::guestCaption());
+  setStatusText(3, Login::guestStatusText());
+  if (stockPage_) {
+    const int index = tabs_->indexOf(stockPage_);
+    delete stockPage_;
+    stockPage_ = new StockPage(ctx_);
+    stockPage_->setObjectName(QStringLiteral("仓库"));
+    tabs_->insertTab(index, stockPage_, QStringLiteral("仓库"));
+  }
+  if (stockAlert_) {
+    delete stockAlert_;
+    stockAlert_ = new StockAlertWindow(ctx_, this);
+    stockAlert_->setObjectName(QStringLiteral("StockAlertWindow"));
+    stockAlert_->hide();
+  }
+  layOut();
+  openLogin();
 }
 
 void MainWindow::openPeriodSalesWindow() {

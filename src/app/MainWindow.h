@@ -91,6 +91,10 @@ class MainWindow : public QMainWindow {
   void openRegisterWindow(const QString& kind);
   void openVoucherWindow(const QString& mode);
   void openPeriodSalesWindow();
+  void backUpData();
+  void openRestoreWindow();
+  // After a restore: the windows on the old data are made anew and the login window opens.
+  void afterRestore();
 
   AppContext& ctx_;
   PictureBox* leftPane_ = nullptr;

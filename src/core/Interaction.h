@@ -74,6 +74,14 @@ class Interaction {
   virtual QString openFileName(const QString& caption, const QString& directory, const QString& filter) = 0;
   virtual QString saveFileName(const QString& caption, const QString& directory, const QString& filter) = 0;
 
+  // A folder dialog; an empty text when the user cancels. Without a desktop to ask (this base),
+  // it is cancelled.
+  virtual QString chooseFolder(const QString& caption, const QString& directory) {
+    Q_UNUSED(caption);
+    Q_UNUSED(directory);
+    return {};
+  }
+
   // A colour picker; colours are Windows colour numbers (0x00BBGGRR). Nothing when cancelled.
   virtual std::optional<quint32> chooseColour(quint32 initial) = 0;
 

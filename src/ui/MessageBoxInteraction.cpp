@@ -87,6 +87,10 @@ QString MessageBoxInteraction::saveFileName(const QString& caption, const QStrin
   return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, directory, filter);
 }
 
+QString MessageBoxInteraction::chooseFolder(const QString& caption, const QString& directory) {
+  return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, directory);
+}
+
 std::optional<quint32> MessageBoxInteraction::chooseColour(quint32 initial) {
   const QColor chosen =
       QColorDialog::getColor(colourFromWindows(initial), QApplication::activeWindow(), QStringLiteral("选择颜色"));

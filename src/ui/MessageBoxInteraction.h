@@ -13,6 +13,7 @@ class MessageBoxInteraction final : public Interaction {
   std::optional<QString> askSecret(const QString& prompt, const QString& title) override;
   QString openFileName(const QString& caption, const QString& directory, const QString& filter) override;
   QString saveFileName(const QString& caption, const QString& directory, const QString& filter) override;
+  QString chooseFolder(const QString& caption, const QString& directory) override;
   std::optional<quint32> chooseColour(quint32 initial) override;
   bool openDocument(const QString& path) override;
 

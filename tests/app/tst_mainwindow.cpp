@@ -75,7 +75,7 @@ class MainWindowTest : public QObject {
       menus << top->text() + QStringLiteral(": ") + items.join(QLatin1Char(','));
     }
     const QStringList expected{
-        QStringLiteral("   系统   : 注销系统,-,退出系统"),
+        QStringLiteral("   系统   : 注销系统,-,退出系统,-,备份数据,-,恢复数据"),
         QStringLiteral("      报表      : 采购报表,-,销售报表,-,换货报表,-,退货报表,-,收据报表"),
         QStringLiteral("   开收据   : 开收款单,-,开付款单"),
         QStringLiteral("产品销售明细: 查看报表"),

@@ -24,6 +24,10 @@ ScriptedInteraction& ScriptedInteraction::answerFile(const QString& path) {
   script_.emplace_back(File{path});
   return *this;
 }
+ScriptedInteraction& ScriptedInteraction::answerFolder(const QString& path) {
+  script_.emplace_back(File{path});
+  return *this;
+}
 ScriptedInteraction& ScriptedInteraction::answerColour(quint32 colour) {
   script_.emplace_back(Colour{colour});
   return *this;
@@ -84,6 +88,12 @@ QString ScriptedInteraction::openFileName(const QString&, const QString& directo
 QString ScriptedInteraction::saveFileName(const QString&, const QString& directory, const QString&) {
   dialogDirectories_ << directory;
   const auto a = next<File>("save-file dialog");
+  return a ? a->path : QString();
+}
+
+QString ScriptedInteraction::chooseFolder(const QString&, const QString& directory) {
+  dialogDirectories_ << directory;
+  const auto a = next<File>("folder dialog");
   return a ? a->path : QString();
 }
 

@@ -22,6 +22,8 @@ class ScriptedInteraction : public Interaction {
   ScriptedInteraction& answerInput(const QString& text);
   ScriptedInteraction& answerInputCancel();
   ScriptedInteraction& answerFile(const QString& path);  // "" means the dialog was cancelled
+  // A folder dialog's answer; "" means it was cancelled.
+  ScriptedInteraction& answerFolder(const QString& path);
   ScriptedInteraction& answerColour(quint32 colour);
   ScriptedInteraction& answerColourCancel();
 
@@ -43,6 +45,7 @@ class ScriptedInteraction : public Interaction {
   std::optional<QString> askText(const QString& prompt, const QString& title, const QString& initial) override;
   QString openFileName(const QString& caption, const QString& directory, const QString& filter) override;
   QString saveFileName(const QString& caption, const QString& directory, const QString& filter) override;
+  QString chooseFolder(const QString& caption, const QString& directory) override;
   std::optional<quint32> chooseColour(quint32 initial) override;
   // Records the path and reports it opened (failDocuments(true): reports that it could not).
   bool openDocument(const QString& path) override;
