@@ -1,7 +1,8 @@
 // Fills the stock-list grid with a million rows of ten short texts the way a window does
 // (startFill, the event loop running between slices, the view shown) and reports the time and
 // the memory it added. The same rows made and kept in a plain std::vector of texts are the
-// baseline: the ratio is what the grid itself costs on top of making the texts. Each side runs
+// baseline: the ratio is what the grid itself costs against the plainest way of keeping them
+// (below 1 when the grid keeps them more cheaply than one string a cell). Each side runs
 // three times in turn, best against best; the memory is the first fill's.
 
 #include <QApplication>
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
   const auto fillVector = [&]() -> double {
     bench::Stopwatch clock;
     std::vector<QString> texts;
+    texts.reserve(size_t(kRows) * 11);  // a vector can be told the count; the grid is not
     for (int n = 0; n < kRows; ++n) stockLikeRow(n, [&texts](const QString& text) { texts.push_back(text); });
     const double seconds = clock.seconds();
     if (texts.size() != size_t(kRows) * 11 || texts.back() != QStringLiteral("供应商%1").arg((kRows - 1) % 50)) {

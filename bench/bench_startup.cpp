@@ -1,7 +1,8 @@
 // Start-up on a store of a million items: from the moment the process is started to the login
 // window shown and painted, compared with a bare Qt program that shows one empty window of the
 // login window's size (startup_bare_window), each side three times in turn, best against best.
-// Also the time from Enter in the password box to the main window painted as logged in.
+// Also the time from Enter in the password box to the main window painted as logged in, and
+// how much of it the password check alone takes.
 //
 // Both sides run as child processes. Each child prints the steady clock's nanoseconds (shared by
 // all processes of the machine) when its window has been painted, so the time is taken by the
@@ -24,6 +25,7 @@
 #include "GeneratedStore.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
+#include "core/PasswordHash.h"
 #include "ui/Translations.h"
 
 namespace {
@@ -81,6 +83,16 @@ class StartupWatch final : public QObject {
 
   void mainPainted() {
     std::printf("login %.6f\n", double(steadyNanoseconds() - enterPressed_) / 1e9);
+    // What the check of the password alone takes of that: the stored hash is made to cost time.
+    RecordSet account;
+    if (!account.prepare(QStringLiteral("select 密码 from 账号 where 账号='admin'"), ctx_.db()) || !account.step()) {
+      return end("no administrator in the store");
+    }
+    const QString stored = account.text(1);
+    account.close();
+    const qint64 checkStarted = steadyNanoseconds();
+    if (!verifyPassword(QStringLiteral("admin"), stored)) return end("the password check failed");
+    std::printf("check %.6f\n", double(steadyNanoseconds() - checkStarted) / 1e9);
     std::fflush(stdout);
     end(nullptr);
   }
@@ -119,6 +131,7 @@ int runProgram(int argc, char** argv, const QString& dataDir) {
 struct ChildTimes {
   double painted = -1;
   double login = -1;
+  double check = -1;  // the password check alone
 };
 
 ChildTimes runChild(const QString& program, const QStringList& arguments) {
@@ -134,6 +147,7 @@ ChildTimes runChild(const QString& program, const QStringList& arguments) {
   for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
     if (line.startsWith("painted ")) times.painted = double(line.mid(8).toLongLong() - started) / 1e9;
     if (line.startsWith("login ")) times.login = line.mid(6).toDouble();
+    if (line.startsWith("check ")) times.check = line.mid(6).toDouble();
   }
   return times;
 }
@@ -152,6 +166,13 @@ int main(int argc, char** argv) {
   if (!dir.isValid() || !generateStore(dir.path(), StoreSize{kItems, 0, 0, 0}, &error)) {
     return fail(qPrintable(QStringLiteral("startup: no store: ") + error));
   }
+  // Both children get a runtime folder of their own, as a desktop session gives every program.
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    const QString runtime = QDir(dir.path()).filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+  }
   const QString self = QCoreApplication::applicationFilePath();
   const QString bare = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("startup_bare_window"));
   const QStringList programArguments{QString::fromLatin1(kProgramMode), dir.path()};
@@ -163,10 +184,12 @@ int main(int argc, char** argv) {
   }
 
   double login = -1;
+  double check = -1;
   const auto programOnce = [&]() -> double {
     const ChildTimes times = runChild(self, programArguments);
-    if (times.painted < 0 || times.login < 0) return -1;
+    if (times.painted < 0 || times.login < 0 || times.check < 0) return -1;
     if (login < 0 || times.login < login) login = times.login;
+    if (check < 0 || times.check < check) check = times.check;
     return times.painted;
   };
   const bench::Comparison comparison = bench::compareAlternately(kName, programOnce, QStringLiteral("bare Qt"),
@@ -176,6 +199,7 @@ int main(int argc, char** argv) {
   bench::report(kName, QStringLiteral("login_window_s"), comparison.program.best(), QStringLiteral("s"));
   bench::report(kName, QStringLiteral("vs_bare_qt"), comparison.ratio, QStringLiteral("x"), 2);
   bench::report(kName, QStringLiteral("login_to_main_s"), login, QStringLiteral("s"));
+  bench::report(kName, QStringLiteral("password_check_s"), check, QStringLiteral("s"));
   std::fprintf(stderr, "startup: under the %s platform\n", qgetenv("QT_QPA_PLATFORM").constData());
   return 0;
 }
