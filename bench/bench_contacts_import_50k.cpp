@@ -1,7 +1,8 @@
 // Imports a CSV file of 50,000 contacts into an empty customer book the way the address book's
 // 导入表格 does (file chosen, read whole, cut into fields, names checked, every row inserted in
 // one transaction with the progress bar moving) and compares it with the sqlite3 shell's .import
-// of the same rows into an empty copy of the table, with the same name index, in the same file.
+// of the same rows into an empty copy of the table, with the same name index, in the same file,
+// each side three times in turn, best against best.
 
 #include <QAction>
 #include <QApplication>
@@ -72,10 +73,6 @@ int main(int argc, char** argv) {
       !ctx.db().execute(QStringLiteral("create index 客户副本_用户名 on 客户副本(用户名)"))) {
     return fail("contacts_import_50k: cannot make the copy of 客户");
   }
-  const double shellSeconds = timeShell(
-      {ctx.databasePath()}, QStringLiteral(".mode csv\n.import --skip 1 '%1' 客户副本\n").arg(theirsPath).toUtf8());
-  if (shellSeconds <= 0) return fail("contacts_import_50k: the sqlite3 shell failed");
-
   ContactsWindow window(ctx, QStringLiteral("客户"));
   window.show();
   QApplication::processEvents();
@@ -84,18 +81,42 @@ int main(int argc, char** argv) {
     if (a->text() == QStringLiteral("导入表格")) import = a;
   if (!import) return fail("contacts_import_50k: no 导入表格");
 
-  bench::Stopwatch stopwatch;
-  import->trigger();
-  const double seconds = stopwatch.seconds();
+  // Each run starts from an empty table; emptying it is not timed.
+  const auto countRows = [&](const QString& table) -> qint64 {
+    RecordSet count;
+    if (!count.prepare(QStringLiteral("select count(*) from ") + table, ctx.db()) || !count.step()) return -1;
+    return count.integer(1);
+  };
+  bool imported = true;
+  const auto programOnce = [&]() -> double {
+    if (!ctx.db().execute(QStringLiteral("delete from 客户"))) return -1;
+    interaction.messages.clear();
+    bench::Stopwatch stopwatch;
+    import->trigger();
+    const double seconds = stopwatch.seconds();
+    if (interaction.messages != QStringList{QStringLiteral("导入通讯录完毕，请刷新")} ||
+        countRows(QStringLiteral("客户")) != kRows) {
+      imported = false;
+      return -1;
+    }
+    return seconds;
+  };
+  const QByteArray shellCommands =
+      QStringLiteral(".mode csv\n.import --skip 1 '%1' 客户副本\n").arg(theirsPath).toUtf8();
+  const auto shellOnce = [&]() -> double {
+    if (!ctx.db().execute(QStringLiteral("delete from 客户副本"))) return -1;
+    const double seconds = timeShell({ctx.databasePath()}, shellCommands);
+    if (seconds >= 0 && countRows(QStringLiteral("客户副本")) != kRows) {
+      imported = false;
+      return -1;
+    }
+    return seconds;
+  };
+  const bench::Comparison comparison =
+      bench::compareAlternately(kName, programOnce, QStringLiteral("sqlite3 shell"), shellOnce);
+  if (!imported) return fail("contacts_import_50k: the rows did not arrive");
+  if (!comparison.ok) return fail("contacts_import_50k: the program or the sqlite3 shell failed");
 
-  RecordSet counts;
-  if (interaction.messages != QStringList{QStringLiteral("导入通讯录完毕，请刷新")} ||
-      !counts.prepare(QStringLiteral("select (select count(*) from 客户), (select count(*) from 客户副本)"),
-                      ctx.db()) ||
-      !counts.step() || counts.integer(1) != kRows || counts.integer(2) != kRows) {
-    return fail("contacts_import_50k: the rows did not arrive");
-  }
-  bench::report(kName, QStringLiteral("vs_sqlite3"), seconds / shellSeconds, QStringLiteral("x"), 2);
-  std::fprintf(stderr, "contacts_import_50k: program %.3f s, sqlite3 shell %.3f s\n", seconds, shellSeconds);
+  bench::report(kName, QStringLiteral("vs_sqlite3"), comparison.ratio, QStringLiteral("x"), 2);
   return 0;
 }

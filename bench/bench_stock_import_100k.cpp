@@ -1,6 +1,7 @@
 // Imports a CSV file of 100,000 items into an empty stock the way 导入库存 does (the file read
 // whole, cut into fields, every row inserted in one transaction) and compares it with the sqlite3
-// shell's .import of the same rows into an empty copy of 库存 in the same file.
+// shell's .import of the same rows into an empty copy of 库存 in the same file, each side three
+// times in turn, best against best.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -47,33 +48,51 @@ int main(int argc, char** argv) {
     return fail("stock_import_100k: cannot make the copy of 库存");
   }
 
-  const double shellSeconds = timeShell(
-      {ctx.databasePath()}, QStringLiteral(".mode csv\n.import --skip 1 '%1' 库存副本\n").arg(theirsPath).toUtf8());
-  if (shellSeconds <= 0) return fail("stock_import_100k: the sqlite3 shell failed");
+  // Each run starts from an empty table; emptying it is not timed.
+  const auto countRows = [&](const QString& table) -> qint64 {
+    RecordSet count;
+    if (!count.prepare(QStringLiteral("select count(*) from ") + table, ctx.db()) || !count.step()) return -1;
+    return count.integer(1);
+  };
+  bool imported = true;
+  const auto programOnce = [&]() -> double {
+    if (!ctx.db().execute(QStringLiteral("delete from 库存"))) return -1;
+    bench::Stopwatch stopwatch;
+    QFile file(oursPath);
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray bytes = file.readAll();
+    file.close();
+    // As the stock page does: the windows are repainted a few dozen times a second.
+    QElapsedTimer sinceRepaint;
+    sinceRepaint.start();
+    const StockImportResult result = importStockCsv(ctx, bytes, [&sinceRepaint](int, int) {
+      if (sinceRepaint.elapsed() < 30) return;
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      sinceRepaint.restart();
+    });
+    const double seconds = stopwatch.seconds();
+    if (!result.ok || result.rows != kRows || countRows(QStringLiteral("库存")) != kRows) {
+      imported = false;
+      return -1;
+    }
+    return seconds;
+  };
+  const QByteArray shellCommands =
+      QStringLiteral(".mode csv\n.import --skip 1 '%1' 库存副本\n").arg(theirsPath).toUtf8();
+  const auto shellOnce = [&]() -> double {
+    if (!ctx.db().execute(QStringLiteral("delete from 库存副本"))) return -1;
+    const double seconds = timeShell({ctx.databasePath()}, shellCommands);
+    if (seconds >= 0 && countRows(QStringLiteral("库存副本")) != kRows) {
+      imported = false;
+      return -1;
+    }
+    return seconds;
+  };
+  const bench::Comparison comparison =
+      bench::compareAlternately(kName, programOnce, QStringLiteral("sqlite3 shell"), shellOnce);
+  if (!imported) return fail("stock_import_100k: the rows did not arrive");
+  if (!comparison.ok) return fail("stock_import_100k: the program or the sqlite3 shell failed");
 
-  bench::Stopwatch stopwatch;
-  QFile file(oursPath);
-  if (!file.open(QIODevice::ReadOnly)) return fail("stock_import_100k: cannot read the CSV file");
-  const QByteArray bytes = file.readAll();
-  file.close();
-  // As the stock page does: the windows are repainted a few dozen times a second.
-  QElapsedTimer sinceRepaint;
-  sinceRepaint.start();
-  const StockImportResult result = importStockCsv(ctx, bytes, [&sinceRepaint](int, int) {
-    if (sinceRepaint.elapsed() < 30) return;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    sinceRepaint.restart();
-  });
-  const double seconds = stopwatch.seconds();
-
-  RecordSet counts;
-  if (!result.ok || result.rows != kRows ||
-      !counts.prepare(QStringLiteral("select (select count(*) from 库存), (select count(*) from 库存副本)"),
-                      ctx.db()) ||
-      !counts.step() || counts.integer(1) != kRows || counts.integer(2) != kRows) {
-    return fail("stock_import_100k: the rows did not arrive");
-  }
-  bench::report(kName, QStringLiteral("vs_sqlite3"), seconds / shellSeconds, QStringLiteral("x"), 2);
-  std::fprintf(stderr, "stock_import_100k: program %.3f s, sqlite3 shell %.3f s\n", seconds, shellSeconds);
+  bench::report(kName, QStringLiteral("vs_sqlite3"), comparison.ratio, QStringLiteral("x"), 2);
   return 0;
 }

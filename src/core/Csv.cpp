@@ -12,18 +12,20 @@ QString decodeCsvBytes(const QByteArray& bytes, bool* ok) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     return utf8.decode(QByteArrayView(bytes).sliced(kBom.size()));
   }
-  // Stateless: an incomplete sequence at the end is an error, not a remainder kept for later.
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8.decode(bytes);
-  if (!utf8.hasError()) {
-    return text;
+  // A file that is not UTF-8 is 8-bit Chinese text. The check stops at the first byte that
+  // cannot be UTF-8, usually in the header line, so such a file is decoded only once.
+  if (QByteArrayView(bytes).isValidUtf8()) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    return utf8.decode(bytes);
   }
   QStringDecoder gb18030("GB18030", QStringDecoder::Flag::Stateless);
   if (!gb18030.isValid()) {
     if (ok != nullptr) {
       *ok = false;
     }
-    return text;
+    // Stateless: an incomplete sequence at the end is an error, not a remainder kept for later.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    return utf8.decode(bytes);
   }
   return gb18030.decode(bytes);
 }
@@ -50,6 +52,8 @@ class CsvParser {
       const int startLine = line_;
       CsvRecord record;
       record.lineNumber = startLine;
+      // Room for the fields at once: a large file has many records, each grown field by field.
+      record.fields.reserve(fieldCount_ == std::numeric_limits<int>::max() ? headerMinFields_ : fieldCount_);
       if (!readRecord(record.fields)) {
         return failure(std::move(result), CsvError::UnclosedQuote, startLine);
       }

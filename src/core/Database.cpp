@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <QMutexLocker>
+#include <QStringEncoder>
+#include <algorithm>
 
 #include "core/EngineError.h"
 
@@ -92,45 +94,78 @@ void Database::setEngineError() const {
                : QString());
 }
 
-bool bindValues(sqlite3_stmt* stmt, const QVariantList& params) {
-  for (int i = 0; i < params.size(); ++i) {
-    const QVariant& v = params[i];
-    const int index = i + 1;
-    int rc = SQLITE_OK;
-    if (v.isNull()) {
-      rc = sqlite3_bind_null(stmt, index);
-    } else {
-      switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Bool:
-          rc = sqlite3_bind_int64(stmt, index, v.toLongLong());
-          break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-          rc = sqlite3_bind_double(stmt, index, v.toDouble());
-          break;
-        case QMetaType::QByteArray: {
-          const QByteArray b = v.toByteArray();
-          rc = sqlite3_bind_blob(stmt, index, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
-          break;
-        }
-        default: {
-          const QByteArray u = v.toString().toUtf8();
-          rc = sqlite3_bind_text(stmt, index, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
-          break;
-        }
-      }
+namespace {
+
+int bindValue(sqlite3_stmt* stmt, int index, const QVariant& v) {
+  if (v.isNull()) return sqlite3_bind_null(stmt, index);
+  switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+      return sqlite3_bind_int64(stmt, index, v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return sqlite3_bind_double(stmt, index, v.toDouble());
+    case QMetaType::QByteArray: {
+      const QByteArray b = v.toByteArray();
+      return sqlite3_bind_blob(stmt, index, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
     }
-    if (rc != SQLITE_OK) return false;
+    default: {
+      const QByteArray u = v.toString().toUtf8();
+      return sqlite3_bind_text(stmt, index, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+    }
+  }
+}
+
+bool isText(const QVariant& v) {
+  return !v.isNull() && v.typeId() == QMetaType::QString;
+}
+
+// Writes the UTF-8 of the texts one after another into `texts` and binds each where it lies.
+// The room is made first, so the buffer does not move once a text is bound.
+bool bindTexts(sqlite3_stmt* stmt, const QString* const* texts, int count, std::string& buffer) {
+  QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+  qsizetype room = 0;
+  for (int i = 0; i < count; ++i)
+    if (texts[i]) room += utf8.requiredSpace(texts[i]->size());
+  buffer.resize(size_t(room));
+  char* out = buffer.data();
+  for (int i = 0; i < count; ++i) {
+    if (!texts[i]) continue;
+    char* end = utf8.appendToBuffer(out, *texts[i]);
+    if (sqlite3_bind_text(stmt, i + 1, out, static_cast<int>(end - out), SQLITE_STATIC) != SQLITE_OK) return false;
+    out = end;
   }
   return true;
+}
+
+}  // namespace
+
+bool bindValues(sqlite3_stmt* stmt, const QVariantList& params) {
+  for (int i = 0; i < params.size(); ++i)
+    if (bindValue(stmt, i + 1, params[i]) != SQLITE_OK) return false;
+  return true;
+}
+
+bool bindValues(sqlite3_stmt* stmt, const QVariantList& params, std::string& texts) {
+  constexpr int kMost = 64;
+  if (params.size() > kMost) return bindValues(stmt, params);
+  const QString* textOf[kMost] = {};
+  for (int i = 0; i < params.size(); ++i) {
+    const QVariant& v = params[i];
+    if (isText(v)) {
+      textOf[i] = static_cast<const QString*>(v.constData());
+    } else if (bindValue(stmt, i + 1, v) != SQLITE_OK) {
+      return false;
+    }
+  }
+  return bindTexts(stmt, textOf, int(params.size()), texts);
 }
 
 bool Database::execute(const QString& sql, const QVariantList& params) {
@@ -391,7 +426,7 @@ Statement::Result Statement::run(const QVariantList& values) {
   const ConnectionLock lock(db_->db_);
   sqlite3_reset(stmt_);
   sqlite3_clear_bindings(stmt_);
-  const Result result = bindValues(stmt_, values) ? finishStep(sqlite3_step(stmt_)) : finishStep(SQLITE_MISUSE);
+  const Result result = bindValues(stmt_, values, texts_) ? finishStep(sqlite3_step(stmt_)) : finishStep(SQLITE_MISUSE);
   sqlite3_reset(stmt_);
   return result;
 }
@@ -400,15 +435,11 @@ Statement::Result Statement::runTexts(std::initializer_list<const QString*> text
   if (!stmt_) return Result::Error;
   const ConnectionLock lock(db_->db_);
   sqlite3_reset(stmt_);
-  int position = 1;
-  int rc = SQLITE_OK;
-  for (const QString* t : texts) {
-    rc = t->isEmpty()
-             ? sqlite3_bind_text(stmt_, position, "", 0, SQLITE_STATIC)
-             : sqlite3_bind_text16(stmt_, position, t->utf16(), static_cast<int>(t->size() * 2), SQLITE_STATIC);
-    if (rc != SQLITE_OK) break;
-    ++position;
-  }
+  constexpr int kMost = 64;
+  if (texts.size() > size_t(kMost)) return finishStep(SQLITE_RANGE);
+  const QString* textOf[kMost] = {};
+  std::copy(texts.begin(), texts.end(), textOf);
+  const int rc = bindTexts(stmt_, textOf, int(texts.size()), texts_) ? SQLITE_OK : SQLITE_RANGE;
   const Result result = finishStep(rc == SQLITE_OK ? sqlite3_step(stmt_) : rc);
   // The texts are bound without a copy: the reset makes sure nothing points at them later.
   sqlite3_reset(stmt_);
@@ -432,6 +463,24 @@ std::string_view Statement::utf8(int position) const {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, position - 1));
   if (!text) return {};
   return {text, static_cast<size_t>(sqlite3_column_bytes(stmt_, position - 1))};
+}
+
+void Statement::rowUtf8(std::string_view* out, int count) const {
+  if (!stmt_) {
+    std::fill(out, out + count, std::string_view());
+    return;
+  }
+  // The values are read through the row's own value objects, which the engine leaves
+  // unguarded: the connection's lock is held around them, so no worker can step meanwhile.
+  const ConnectionLock lock(db_->db_);
+  const int columns = sqlite3_column_count(stmt_);
+  for (int i = 0; i < count; ++i) {
+    out[i] = {};
+    if (i >= columns) continue;
+    sqlite3_value* value = sqlite3_column_value(stmt_, i);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    if (text) out[i] = {text, static_cast<size_t>(sqlite3_value_bytes(value))};
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

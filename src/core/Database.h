@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 struct sqlite3;
@@ -81,6 +82,10 @@ QString quoteIdentifier(const QString& name);
 // The values that are bound into a statement: QString (text), integers, double, bool, or a
 // null QVariant for NULL.
 bool bindValues(sqlite3_stmt* stmt, const QVariantList& params);
+// The same, with the texts handed to the engine without a copy: their UTF-8 is written into
+// `texts`, which must stay unchanged while the statement can still use the values (until it is
+// bound again or finalised). Saves two allocations a text when one statement runs many times.
+bool bindValues(sqlite3_stmt* stmt, const QVariantList& params, std::string& texts);
 
 // A query cursor on the Database: prepare, count, then step and read, close.
 class RecordSet {
@@ -160,6 +165,9 @@ class Statement {
   // The current row's value of a column (1-based) as the UTF-8 bytes the store holds; empty for
   // NULL. Valid until the next step.
   std::string_view utf8(int position) const;
+  // The same for the first `count` columns at once (out[0] is column 1), read under one lock of
+  // the connection instead of two a value: a long listing reads millions of values.
+  void rowUtf8(std::string_view* out, int count) const;
 
  private:
   Result finishStep(int rc);
@@ -168,6 +176,7 @@ class Statement {
   Database* db_ = nullptr;
   sqlite3_stmt* stmt_ = nullptr;
   QString error_;
+  std::string texts_;  // the UTF-8 of the texts bound by the last run, which points into it
 };
 
 // A change of several rows: begun on construction, rolled back on destruction unless

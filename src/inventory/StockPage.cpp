@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSaveFile>
+#include <algorithm>
 #include <optional>
 
 #include "core/AppContext.h"
@@ -45,9 +46,10 @@ class StockRowSource final : public GridRowSource {
   bool readRow(GridRowBatch& batch) override {
     if (!cursor_->next()) return false;
     batch.addCellUtf8({});
-    const int columns = cursor_->columnCount();
+    const int columns = std::min(cursor_->columnCount(), kMostColumns);
+    cursor_->rowUtf8(values_, columns);
     for (int j = 1; j <= columns; ++j) {
-      const std::string_view text = cursor_->utf8(j);
+      const std::string_view text = values_[j - 1];
       if ((j == kStockCostColumn || j == kStockPriceColumn) && !text.empty()) {
         price_.assign(text);
         price_ += kYuan;
@@ -61,7 +63,9 @@ class StockRowSource final : public GridRowSource {
 
  private:
   static constexpr std::string_view kYuan = "\xE5\x85\x83";  // 元
+  static constexpr int kMostColumns = 16;                    // 库存 has nine
   std::unique_ptr<Statement> cursor_;
+  std::string_view values_[kMostColumns];
   std::string price_;
 };
 

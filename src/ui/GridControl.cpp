@@ -394,7 +394,9 @@ void GridControl::fillSlice() {
   if (!source_) return;
   QElapsedTimer clock;
   clock.start();
-  GridRowBatch batch;
+  // One batch serves every slice: its room, grown in the first slices, is used again.
+  GridRowBatch& batch = fillBatch_;
+  batch.clear();
   bool done = false;
   for (int n = 1;; ++n) {
     if (!source_->readRow(batch)) {
@@ -416,6 +418,7 @@ void GridControl::fillSlice() {
 void GridControl::finishFill(bool cancelled) {
   fillTimer_->stop();
   source_.reset();
+  fillBatch_ = GridRowBatch();  // its room is given back
   emit fillFinished(filledRows_, cancelled);
 }
 

@@ -168,4 +168,5 @@ class GridControl : public QWidget {
   std::unique_ptr<GridRowSource> source_;
   QTimer* fillTimer_ = nullptr;
   int filledRows_ = 0;
+  GridRowBatch fillBatch_;  // the rows of the slice being read
 };

@@ -178,7 +178,9 @@ void GridTextStore::place(RowRef& ref, const char* data, size_t length) {
   if (pages_.empty() || pages_.back().capacity - pages_.back().size < length) {
     Page page;
     page.capacity = std::max(kPageSize, length);
-    page.bytes = std::make_unique<char[]>(page.capacity);
+    // Not cleared: only the bytes written are ever read, and a fresh page then costs nothing
+    // until it is filled.
+    page.bytes.reset(new char[page.capacity]);
     pages_.push_back(std::move(page));
   }
   Page& page = pages_.back();
@@ -322,7 +324,10 @@ void GridTextStore::setText(int row, int column, QStringView text) {
 }
 
 void GridTextStore::append(const GridRowBatch& batch) {
-  rows_.reserve(rows_.size() + batch.ends_.size());
+  // The room grows by doubling: a fill appends batch after batch, and room for exactly one more
+  // batch would copy all rows so far on every append.
+  const size_t needed = rows_.size() + batch.ends_.size();
+  if (needed > rows_.capacity()) rows_.reserve(std::max(needed, rows_.capacity() * 2));
   std::vector<CellBytes> cells;
   std::string buffer;
   size_t start = 0;

@@ -274,6 +274,47 @@ class DatabaseTest : public QObject {
     QVERIFY(cursor.error().isEmpty());
   }
 
+  // The texts of a run go to the engine from one buffer of the statement: every run must store
+  // its own texts, whatever the earlier runs bound and however the buffer had to grow.
+  void statementStoresEachRunsTexts() {
+    TestContext t;
+    t.createStore();
+    Statement insert;
+    QVERIFY(insert.prepare(t.db(), QStringLiteral("insert into 库存(物品名称,规格,数量,备注) values(?1,?2,?3,?4)")));
+    const QString longText = QString(300, QChar(u'长')) + QStringLiteral("尾");
+    const QString loneSurrogate = QStringLiteral("坏") + QChar(0xD800);
+    struct Row {
+      QString name, spec, remark;
+    };
+    const QList<Row> rows{{QStringLiteral("a"), QStringLiteral("500ml"), QStringLiteral("短")},
+                          {QStringLiteral("乙"), longText, QString()},
+                          {QStringLiteral("丙"), QString(), longText},
+                          {loneSurrogate, QStringLiteral("x"), QStringLiteral("y")}};
+    for (int i = 0; i < rows.size(); ++i) {
+      const Row& r = rows[i];
+      const QString count = QString::number(i);
+      if (i % 2 == 0) {
+        QCOMPARE(insert.run({r.name, r.spec, i, r.remark}), Statement::Result::Done);
+      } else {
+        QCOMPARE(insert.runTexts({&r.name, &r.spec, &count, &r.remark}), Statement::Result::Done);
+      }
+    }
+    RecordSet read;
+    QVERIFY(read.prepare(QStringLiteral("select 物品名称,规格,数量,备注 from 库存 order by 数量"), t.db()));
+    for (int i = 0; i < rows.size(); ++i) {
+      QVERIFY(read.step());
+      const QString name = i == 3 ? QStringLiteral("坏") + QChar(0xFFFD) : rows[i].name;
+      QCOMPARE(read.text(1), name);
+      QCOMPARE(read.text(2), rows[i].spec);
+      QCOMPARE(read.integer(3), qint64(i));
+      QCOMPARE(read.text(4), rows[i].remark);
+    }
+    QVERIFY(!read.step());
+    // An empty text is stored as an empty text, not as NULL, by both kinds of run.
+    QCOMPARE(t.scalar(QStringLiteral("select count(*) from 库存 where 规格 is null or 备注 is null")),
+             QStringLiteral("0"));
+  }
+
   void statementKeepsItsFailure() {
     TestContext t;
     t.createStore();
