@@ -26,6 +26,9 @@
 #include "inventory/StockAlertWindow.h"
 #include "inventory/StockPage.h"
 #include "registers/RegisterWindow.h"
+#include "reports/LogWindow.h"
+#include "reports/PeriodSalesWindow.h"
+#include "reports/TurnoverWindow.h"
 
 namespace {
 
@@ -342,6 +345,7 @@ void MainWindow::endProgram() {
 }
 
 void MainWindow::logOut() {
+  closeReportWindows();
   Login::logOut(ctx_);
   setWindowTitle(Login::guestCaption());
   setStatusText(3, Login::guestStatusText());
@@ -364,6 +368,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   closed_ = true;
   if (stockAlert_) stockAlert_->close();
+  closeReportWindows();
   if (!endingAtOnce_) Login::writeExitLog(ctx_);
   if (clock_) clock_->stop();
   clockWorker_.waitForFinished();
@@ -452,8 +457,46 @@ void MainWindow::openContactsWindow(const QString& book) {
   window->show();
 }
 
+TurnoverWindow* MainWindow::turnoverWindow() const {
+  return turnover_;
+}
+
+PeriodSalesWindow* MainWindow::periodSalesWindow() const {
+  return periodSales_;
+}
+
+LogWindow* MainWindow::logWindow() const {
+  return log_;
+}
+
+void MainWindow::closeReportWindows() {
+  // Deleted rather than closed: a window reading in a worker refuses to close, and its
+  // destructor stops the worker first.
+  delete turnover_;
+  delete periodSales_;
+  delete log_;
+}
+
+namespace {
+
+// Shows a modeless report window that the main window keeps: the open one is raised, otherwise a
+// new one is made.
+template <typename Window>
+void showReportWindow(QPointer<Window>& window, AppContext& ctx, QWidget* owner) {
+  if (!window) {
+    window = new Window(ctx, owner);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+}  // namespace
+
 void MainWindow::openTurnoverWindow() {
   emit windowOpening(QStringLiteral("TurnoverWindow"), QString());
+  showReportWindow(turnover_, ctx_, this);
 }
 
 void MainWindow::showStockAlertWindow() {
@@ -466,6 +509,7 @@ void MainWindow::showStockAlertWindow() {
 
 void MainWindow::openLogWindow() {
   emit windowOpening(QStringLiteral("LogWindow"), QString());
+  showReportWindow(log_, ctx_, this);
 }
 
 void MainWindow::openDocumentWindow(const QString& mode) {
@@ -540,4 +584,5 @@ void MainWindow::afterRestore() {
 
 void MainWindow::openPeriodSalesWindow() {
   emit windowOpening(QStringLiteral("PeriodSalesWindow"), QString());
+  showReportWindow(periodSales_, ctx_, this);
 }

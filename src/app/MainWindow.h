@@ -6,7 +6,9 @@
 #include <functional>
 
 class AppContext;
+class LogWindow;
 class LoginWindow;
+class PeriodSalesWindow;
 class PictureBox;
 class PictureButton;
 class QAction;
@@ -16,6 +18,7 @@ class QTabWidget;
 class QTimer;
 class StockAlertWindow;
 class StockPage;
+class TurnoverWindow;
 
 // The main window: the left pane of picture buttons, the tabs 主页 and 仓库, the menu bar, the
 // status bar with its clock, and the ways out (logout and exit). Every other window is opened
@@ -37,6 +40,10 @@ class MainWindow : public QMainWindow {
   LoginWindow* loginWindow() const;
   StockPage* stockPage() const { return stockPage_; }
   StockAlertWindow* stockAlertWindow() const { return stockAlert_; }
+  // The report windows while they are open (nullptr otherwise).
+  TurnoverWindow* turnoverWindow() const;
+  PeriodSalesWindow* periodSalesWindow() const;
+  LogWindow* logWindow() const;
 
  public slots:
   void openLogin();
@@ -78,6 +85,8 @@ class MainWindow : public QMainWindow {
   void layOut();
   void placeWarningHint();
   void showStockWarningHint(const QString& hint);
+  // Closes the report windows at once, readers stopped: no stored data stays on screen.
+  void closeReportWindows();
 
   // Openers, one per target window. Each gets its mode text first, as the target expects.
   void showHomePage();
@@ -116,6 +125,9 @@ class MainWindow : public QMainWindow {
   QTimer* clock_ = nullptr;
   QFutureWatcher<QString> clockWorker_;
   QPointer<LoginWindow> login_;
+  QPointer<TurnoverWindow> turnover_;
+  QPointer<PeriodSalesWindow> periodSales_;
+  QPointer<LogWindow> log_;
   bool firstShown_ = false;
   // The login window was left without a login: the program ends without an exit row.
   bool endingAtOnce_ = false;

@@ -1,0 +1,87 @@
+// Computes the per-item sales of a period over 5,000,000 stock movements of 10,000 items the way
+// 产品区间销售状态报表 does when 计算 is pressed (a worker groups, the grid is filled), compared
+// with the sqlite3 shell's GROUP BY over the same rows. Also measures the longest time the
+// window's event loop went without turning meanwhile.
+
+#include <QApplication>
+#include <QDateTimeEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "GeneratedStore.h"
+#include "ReportRows.h"
+#include "core/UnixTime.h"
+#include "reports/PeriodSalesWindow.h"
+#include "ui/GridControl.h"
+
+namespace {
+
+constexpr qint64 kMovements = 5000000;
+constexpr qint64 kItems = 10000;
+const QString kName = QStringLiteral("period_sales_5m");
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  using namespace benchstore;
+
+  GeneratedStore store;
+  if (!store.create(StoreSize{}, "period_sales_5m")) return 1;
+  AppContext& ctx = store.ctx();
+  QString error;
+  if (!benchrows::addMovements(ctx.db(), kMovements, kItems, &error)) {
+    std::fprintf(stderr, "period_sales_5m: no movements: %s\n", qPrintable(error));
+    return 1;
+  }
+  const QDateTime from = UnixTime::toDateTime(benchrows::kFirstStamp).addDays(-1);
+  const QDateTime to = from.addYears(3);
+  const QStringList shellArguments{
+      ctx.databasePath(),
+      QStringLiteral("select 物品名称, min(简称), min(规格), min(型号), min(单位), sum(数量) from 出入库记录 "
+                     "where 日期 > %1 and 日期 < %2 group by 物品名称")
+          .arg(UnixTime::fromDateTime(from))
+          .arg(UnixTime::fromDateTime(to))};
+  timeShell(shellArguments);  // both sides then read a file that is in the page cache
+  const double shellSeconds = timeShell(shellArguments);
+  if (shellSeconds <= 0) return fail("period_sales_5m: the sqlite3 shell failed");
+
+  PeriodSalesWindow window(ctx);
+  window.show();
+  QApplication::processEvents();
+  auto* fromBox = window.findChild<QDateTimeEdit*>(QStringLiteral("日期框1"));
+  auto* toBox = window.findChild<QDateTimeEdit*>(QStringLiteral("日期框2"));
+  auto* compute = window.findChild<QPushButton*>(QStringLiteral("超级按钮计算"));
+  auto* grid = window.findChild<GridControl*>(QStringLiteral("高级表格"));
+  if (!fromBox || !toBox || !compute || !grid) return fail("period_sales_5m: no controls");
+  fromBox->setDate(from.date());
+  toBox->setDate(to.date());
+
+  double longestPause = 0;
+  bench::Stopwatch sinceTick;
+  QTimer ticker;
+  ticker.setInterval(1);
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    longestPause = qMax(longestPause, sinceTick.seconds());
+    sinceTick.restart();
+  });
+  QSignalSpy done(&window, &PeriodSalesWindow::computed);
+  bench::Stopwatch stopwatch;
+  ticker.start();
+  sinceTick.restart();
+  QTest::mouseClick(compute, Qt::LeftButton);
+  if (!done.wait(1800000)) return fail("period_sales_5m: the computation did not end");
+  const double seconds = stopwatch.seconds();
+  ticker.stop();
+
+  if (grid->rowCount() != kItems + 1 || store.interaction.messages != QStringList{QStringLiteral("计算完毕")})
+    return fail("period_sales_5m: the grid does not list every item");
+  bench::report(kName, QStringLiteral("vs_sqlite3"), seconds / shellSeconds, QStringLiteral("x"), 2);
+  bench::report(kName, QStringLiteral("compute_s"), seconds, QStringLiteral("s"));
+  bench::report(kName, QStringLiteral("longest_pause_ms"), longestPause * 1000, QStringLiteral("ms"), 1);
+  std::fprintf(stderr, "period_sales_5m: window %.3f s, sqlite3 shell %.3f s\n", seconds, shellSeconds);
+  return 0;
+}
