@@ -11,6 +11,7 @@ struct StoreSize {
   qint64 suppliers = 0;  // rows of 供应商
   qint64 logRows = 0;    // rows of 日记
   std::uint64_t seed = 20261213;
+  qint64 movements = 0;  // rows of 出入库记录, one sale of the generated items after another
 };
 
 // Creates DIR/data.db (replacing any old one) with the fifteen tables, the administrator

@@ -346,8 +346,8 @@ void DocumentWindow::recomputeTotals() {
     GridControl* g = grid(facts.role);
     const int row = g->cursorRow();
     // A line that holds nothing yet gets no total.
-    if (row >= 1 && !(g->text(row, Name).isEmpty() && g->text(row, Quantity).isEmpty() &&
-                      g->text(row, Price).isEmpty())) {
+    if (row >= 1 &&
+        !(g->text(row, Name).isEmpty() && g->text(row, Quantity).isEmpty() && g->text(row, Price).isEmpty())) {
       g->setText(row, LineTotal, lineTotalText(g->text(row, Quantity), g->text(row, Price)));
     }
     QStringList gridTotals;

@@ -92,6 +92,7 @@ void pickRow(ItemPickerWindow* picker, int row) {
   QTRY_VERIFY(!picker->isQueryRunning());
   GridControl* grid = picker->grid();
   const QRect cell = grid->view()->visualRect(grid->model().viewIndex(row, 1));
+  QTest::mouseClick(grid->view()->viewport(), Qt::LeftButton, {}, cell.center());
   QTest::mouseDClick(grid->view()->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
@@ -101,12 +102,6 @@ QStringList line(GridControl* grid, int row) {
   return cells;
 }
 
-QStringList plainTexts(const QList<Message>& messages) {
-  QStringList texts;
-  for (const Message& m : messages) texts << m.text;
-  return texts;
-}
-
 QString text(DocumentWindow& w, const QString& name) {
   return child<QLineEdit>(w, name)->text();
 }
@@ -114,12 +109,16 @@ QString text(DocumentWindow& w, const QString& name) {
 void setText(DocumentWindow& w, const QString& name, const QString& value) {
   auto* box = child<QLineEdit>(w, name);
   box->setFocus();
+  // Typing over the selection replaces the old text without passing through an empty box.
   box->selectAll();
-  QTest::keyClick(box, Qt::Key_Delete);
+  if (value.isEmpty()) QTest::keyClick(box, Qt::Key_Delete);
   typeText(box, value);
 }
 
-const qint64 kOpening = UnixTime::fromDateTime(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 2), Qt::UTC));
+// The stamp of the test clock's moment, 2024-03-05 09:07:02.
+qint64 openingStamp() {
+  return UnixTime::fromDateTime(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 2), Qt::UTC));
+}
 
 }  // namespace
 
@@ -136,22 +135,37 @@ class DocumentWindowTest : public QObject {
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<bool>("exchange");
     QTest::addColumn<QStringList>("firstHeaders");
-    QTest::newRow("采购") << "采购" << "采 购 入 库 单" << "供应商" << "CG" << false
-                          << QStringList{"", "物品名称", "物品规格", "物品型号", "单位", "数量", "单价", "总价", "备注"};
-    QTest::newRow("销售") << "销售" << "销 售 出 库 单" << "客户" << "XS" << false
-                          << QStringList{"", "物品名称", "物品规格", "物品型号", "单位", "数量", "单价", "总价", "备注"};
-    QTest::newRow("客户退货") << "客户退货" << "客 户 退 货 单" << "客户" << "KFTF" << false
-                              << QStringList{"", "物品名称", "物品规格", "物品型号", "单位", "数量", "单价", "总价",
-                                             "备注"};
-    QTest::newRow("供应商退货") << "供应商退货" << "供 应 商 退 货 单" << "供应商" << "GYSTF" << false
-                                << QStringList{"", "物品名称", "物品规格", "物品型号", "单位", "数量", "单价", "总价",
-                                               "备注"};
-    QTest::newRow("客户换货") << "客户换货" << "客 户 换 货 单" << "客户" << "KFHH" << true
-                              << QStringList{"", "原物品名称", "原物品规格", "原物品型号", "单位", "数量", "单价",
-                                             "总价", "备注"};
-    QTest::newRow("供应商换货") << "供应商换货" << "供 应 商 换 货 单" << "供应商" << "GYSHH" << true
-                                << QStringList{"", "原物品名称", "原物品规格", "原物品型号", "单位", "数量", "单价",
-                                               "总价", "备注"};
+    QTest::newRow("采购") << "采购"
+                          << "采 购 入 库 单"
+                          << "供应商"
+                          << "CG" << false << QStringList{"",     "物品名称", "物品规格", "物品型号", "单位",
+                                                          "数量", "单价",     "总价",     "备注"};
+    QTest::newRow("销售") << "销售"
+                          << "销 售 出 库 单"
+                          << "客户"
+                          << "XS" << false << QStringList{"",     "物品名称", "物品规格", "物品型号", "单位",
+                                                          "数量", "单价",     "总价",     "备注"};
+    QTest::newRow("客户退货") << "客户退货"
+                              << "客 户 退 货 单"
+                              << "客户"
+                              << "KFTF" << false << QStringList{"",     "物品名称", "物品规格", "物品型号", "单位",
+                                                                "数量", "单价",     "总价",     "备注"};
+    QTest::newRow("供应商退货") << "供应商退货"
+                                << "供 应 商 退 货 单"
+                                << "供应商"
+                                << "GYSTF" << false << QStringList{"",     "物品名称", "物品规格", "物品型号", "单位",
+                                                                   "数量", "单价",     "总价",     "备注"};
+    QTest::newRow("客户换货") << "客户换货"
+                              << "客 户 换 货 单"
+                              << "客户"
+                              << "KFHH" << true << QStringList{"",     "原物品名称", "原物品规格", "原物品型号", "单位",
+                                                               "数量", "单价",       "总价",       "备注"};
+    QTest::newRow("供应商换货") << "供应商换货"
+                                << "供 应 商 换 货 单"
+                                << "供应商"
+                                << "GYSHH" << true
+                                << QStringList{"",     "原物品名称", "原物品规格", "原物品型号", "单位",
+                                               "数量", "单价",       "总价",       "备注"};
   }
   void openingSetsUpTheMode() {
     QFETCH(QString, mode);
@@ -164,12 +178,13 @@ class DocumentWindowTest : public QObject {
     t.createStore();
     const DocumentModeFacts& facts = *documentModeFacts(mode);
     DocumentWindow w(t.ctx(), facts);
+    for (const LineGridFacts& g : facts.grids) QCOMPARE(w.grid(g.role)->rowCount(), 2);
     w.show();
     QCOMPARE(w.windowTitle(), mode);
     QCOMPARE(w.size(), QSize(800, 700));
     QCOMPARE(child<QLabel>(w, "透明标签标题")->text(), title);
     QCOMPARE(child<QLabel>(w, "透明标签客户")->text(), party);
-    QCOMPARE(text(w, "编辑框订单号"), prefix + QString::number(kOpening) + "1");
+    QCOMPARE(text(w, "编辑框订单号"), prefix + QString::number(openingStamp()) + "1");
     QVERIFY(child<QLineEdit>(w, "编辑框订单号")->isReadOnly());
     QVERIFY(child<QLineEdit>(w, "编辑框总金额")->isReadOnly());
     QVERIFY(child<QLineEdit>(w, "编辑框实金额")->isReadOnly());
@@ -187,7 +202,9 @@ class DocumentWindowTest : public QObject {
     QVERIFY(w.creditAllowed());
 
     GridControl* first = w.grid(exchange ? LineGridRole::Back : LineGridRole::Single);
-    QCOMPARE(first->rowCount(), 2);
+    // The grid has the focus: the cursor is on line 1, and an empty line 2 waits below it.
+    QCOMPARE(first->rowCount(), 3);
+    QCOMPARE(first->cursorRow(), 1);
     QCOMPARE(line(first, 0), firstHeaders);
     QCOMPARE(first->text(1, 0), QStringLiteral("1"));
     QCOMPARE(first->columnKind(5), CellKind::WholeNumber);
@@ -242,14 +259,18 @@ class DocumentWindowTest : public QObject {
     QCOMPARE(text(w, "编辑框总金额"), QStringLiteral("3.5"));
 
     // An unknown name opens the picker; the double-clicked item fills the line.
-    OnModal<ItemPickerWindow> picker([](ItemPickerWindow* p) {
-      QCOMPARE(p->grid()->rowCount(), 3);
-      QCOMPARE(p->grid()->text(2, 1), QStringLiteral("红茶"));
-      QCOMPARE(p->grid()->columnWidth(7), 0);  // no cost prices for a 员工
+    QStringList listed;
+    int costWidth = -1;
+    OnModal<ItemPickerWindow> picker([&listed, &costWidth](ItemPickerWindow* p) {
+      QTRY_VERIFY(!p->isQueryRunning());
+      for (int r = 1; r < p->grid()->rowCount(); ++r) listed << p->grid()->text(r, 1);
+      costWidth = p->grid()->columnWidth(7);
       pickRow(p, 2);
     });
     editCell(w, grid, 2, 1, QStringLiteral("茶"));
     QVERIFY(picker.seen());
+    QCOMPARE(listed, (QStringList{"可乐", "红茶"}));
+    QCOMPARE(costWidth, 0);  // no cost prices for a 员工
     QCOMPARE(line(grid, 2), (QStringList{"2", "红茶", "250ml", "X1", "瓶", "1", "1.25", "1.25", ""}));
     QCOMPARE(text(w, "编辑框总金额"), QStringLiteral("4.8"));  // 4.75 to one decimal
 
@@ -289,9 +310,10 @@ class DocumentWindowTest : public QObject {
     QCOMPARE(t.ui().messageTexts(), QStringList{"提交成功"});
     QCOMPARE(grid->rowCount(), 3);  // the empty last line was tidied away
 
-    const QString order = "XS" + QString::number(kOpening) + "1";
-    QCOMPARE(t.scalar("select 订单号||'|'||客户||'|'||总金额||'|'||实收||'|'||是否结款||'|'||备注||'|'||操作员 from 销售"),
-             order + "|张三|6|5.7|已结款|送货上门|clerk");
+    const QString order = "XS" + QString::number(openingStamp()) + "1";
+    QCOMPARE(
+        t.scalar("select 订单号||'|'||客户||'|'||总金额||'|'||实收||'|'||是否结款||'|'||备注||'|'||操作员 from 销售"),
+        order + "|张三|6|5.7|已结款|送货上门|clerk");
     const QString detail = "可乐&500ml&X1&瓶&1&3.5&3.5&\r\n红茶&250ml&X1&瓶&2&1.25&2.5&\r\n";
     QCOMPARE(t.scalar("select 详情 from 销售"), detail);
     QCOMPARE(child<QPlainTextEdit>(w, "编辑框临时")->toPlainText(), QString(detail).replace("\r\n", "\n"));
@@ -316,8 +338,7 @@ class DocumentWindowTest : public QObject {
     DocumentWindow w(t.ctx(), *documentModeFacts("客户退货"));
     t.ctx().openDocumentPrintView = [&opened, &w](const QString& mode, QWidget* window) {
       QCOMPARE(window, &w);
-      opened << mode << child<QLineEdit>(w, "编辑框实金额")->text()
-             << child<QLabel>(w, "透明标签金额大写")->text()
+      opened << mode << child<QLineEdit>(w, "编辑框实金额")->text() << child<QLabel>(w, "透明标签金额大写")->text()
              << child<QPlainTextEdit>(w, "编辑框临时")->toPlainText();
     };
     w.show();
@@ -339,8 +360,10 @@ class DocumentWindowTest : public QObject {
     QTest::addColumn<QStringList>("given");  // of the 换 grid
     QTest::addColumn<QString>("total");
     QTest::addColumn<QString>("words");
-    QTest::newRow("two lines") << "采购" << QStringList{"2:1.25", "1:1"} << QStringList{} << "3.5" << "三元五角整";
-    QTest::newRow("one decimal") << "采购" << QStringList{"3:1.25"} << QStringList{} << "3.8" << "三元八角整";
+    QTest::newRow("two lines") << "采购" << QStringList{"2:1.25", "1:1"} << QStringList{} << "3.5"
+                               << "三元五角整";
+    QTest::newRow("one decimal") << "采购" << QStringList{"3:1.25"} << QStringList{} << "3.8"
+                                 << "三元八角整";
     QTest::newRow("customer return") << "客户退货" << QStringList{"5:2.5"} << QStringList{} << "-12.5"
                                      << "负一十二元五角整";
     QTest::newRow("exchange difference") << "供应商换货" << QStringList{"3:10"} << QStringList{"2:10"} << "-10"
@@ -433,10 +456,14 @@ class DocumentWindowTest : public QObject {
     QTest::addColumn<int>("role");
     QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("target");
-    QTest::newRow("customer back") << "客户换货" << int(LineGridRole::Back) << "3.5" << "客户换货-原";
-    QTest::newRow("customer given") << "客户换货" << int(LineGridRole::Given) << "3.5" << "客户换货-换";
-    QTest::newRow("supplier back") << "供应商换货" << int(LineGridRole::Back) << "2.5" << "供应商换货-原";
-    QTest::newRow("supplier given") << "供应商换货" << int(LineGridRole::Given) << "2.5" << "供应商换货-换";
+    QTest::newRow("customer back") << "客户换货" << int(LineGridRole::Back) << "3.5"
+                                   << "客户换货-原";
+    QTest::newRow("customer given") << "客户换货" << int(LineGridRole::Given) << "3.5"
+                                    << "客户换货-换";
+    QTest::newRow("supplier back") << "供应商换货" << int(LineGridRole::Back) << "2.5"
+                                   << "供应商换货-原";
+    QTest::newRow("supplier given") << "供应商换货" << int(LineGridRole::Given) << "2.5"
+                                    << "供应商换货-换";
   }
   void pickingFillsTheExchangeGridOfTheEdit() {
     QFETCH(QString, mode);
@@ -477,7 +504,8 @@ class DocumentWindowTest : public QObject {
     QCOMPARE(text(w, "编辑框总金额"), QStringLiteral("7"));
     grid->setCursorCell(2, 1);
     QTableView* view = grid->view();
-    QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, view->visualRect(grid->model().viewIndex(2, 1)).center());
+    QTest::mouseRelease(view->viewport(), Qt::RightButton, {},
+                        view->visualRect(grid->model().viewIndex(2, 1)).center());
     auto* menu = child<QMenu>(w, "菜单");
     QTRY_VERIFY(menu->isVisible());
     menu->actions().first()->trigger();
@@ -494,9 +522,12 @@ class DocumentWindowTest : public QObject {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("unknown customer") << "销售" << "王五" << QStringList{"该客户不存在，请重新添加"};
-    QTest::newRow("unknown supplier") << "供应商换货" << "王五" << QStringList{"该供应商不存在，请重新添加"};
-    QTest::newRow("empty") << "采购" << "" << QStringList{};
+    QTest::newRow("unknown customer") << "销售"
+                                      << "王五" << QStringList{"该客户不存在，请重新添加"};
+    QTest::newRow("unknown supplier") << "供应商换货"
+                                      << "王五" << QStringList{"该供应商不存在，请重新添加"};
+    QTest::newRow("empty") << "采购"
+                           << "" << QStringList{};
   }
   void thePartyIsLookedUpWhenTheBoxIsLeft() {
     QFETCH(QString, mode);
