@@ -90,6 +90,8 @@ void DocumentWindow::buildControls() {
   find_ = new QPushButton(QStringLiteral(">"), this);
   find_->setObjectName(QStringLiteral("查找"));
   find_->setGeometry(264, 85, 22, 25);
+  // Pressing > leaves the focus in the party box, so the box's own check does not run as well.
+  find_->setFocusPolicy(Qt::NoFocus);
   makeLabel(this, QStringLiteral("透明标签3"), QStringLiteral("No:"), {549, 88, 32, 24});
   orderNumber_ = makeEdit(this, QStringLiteral("编辑框订单号"), {}, {579, 87, 208, 27});
   orderNumber_->setReadOnly(true);

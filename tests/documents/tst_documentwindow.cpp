@@ -546,6 +546,26 @@ class DocumentWindowTest : public QObject {
     QCOMPARE(book, w.mode().partyTable);
     QCOMPARE(t.ui().messageTexts(), messages);
   }
+
+  // > opens the book of the mode at once; a known name passes when the box is left.
+  void theFindButtonOpensTheBook() {
+    TestContext t;
+    t.createStore();
+    addCustomer(t, QStringLiteral("张三"));
+    DocumentWindow w(t.ctx(), *documentModeFacts("客户换货"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    setText(w, "编辑框客户", QStringLiteral("张三"));
+    QString book;
+    OnModal<ContactsWindow> contacts([&book](ContactsWindow* c) { book = c->book().mode(); });
+    QTest::mouseClick(child<QPushButton>(w, "查找"), Qt::LeftButton);
+    QTRY_VERIFY(contacts.seen());
+    QCOMPARE(book, QStringLiteral("客户"));
+    w.grid(LineGridRole::Back)->setFocus();
+    QTest::qWait(50);
+    QCOMPARE(t.ui().messages(), QList<Message>());
+    QCOMPARE(text(w, "编辑框客户"), QStringLiteral("张三"));
+  }
 };
 
 QTEST_MAIN(DocumentWindowTest)
