@@ -179,6 +179,16 @@ bool generateStore(const QString& dir, const StoreSize& size, QString* error) {
     if (!db.execute(sql, values)) return fail(db, error);
   }
   if (!generateSales(db, size, rng)) return fail(db, error);
+  // Movements: sales of the stored items, in the order of 库存, as often as the count needs.
+  for (qint64 done = 0; done < size.movements && size.items > 0;) {
+    const qint64 n = std::min<qint64>(size.items, size.movements - done);
+    if (!db.execute(QStringLiteral("insert into 出入库记录(物品名称,简称,规格,型号,单位,单价,数量,日期) "
+                                   "select 物品名称,简称,规格,型号,单位,销售价,-(rowid%5+1),?1+rowid from 库存 "
+                                   "order by rowid limit ?2"),
+                    {qint64(1700000000) + done, n}))
+      return fail(db, error);
+    done += n;
+  }
   if (!db.commit()) return fail(db, error);
   db.execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
   return true;

@@ -23,6 +23,7 @@
 #include "core/AppContext.h"
 #include "core/Permission.h"
 #include "core/UnixTime.h"
+#include "documents/DocumentWindow.h"
 #include "inventory/StockAlertWindow.h"
 #include "inventory/StockPage.h"
 #include "registers/RegisterWindow.h"
@@ -514,6 +515,13 @@ void MainWindow::openLogWindow() {
 
 void MainWindow::openDocumentWindow(const QString& mode) {
   emit windowOpening(QStringLiteral("DocumentWindow"), mode);
+  const DocumentModeFacts* facts = documentModeFacts(mode);
+  if (!facts) return;
+  // Modal: the main window waits until the document is closed.
+  auto* window = new DocumentWindow(ctx_, *facts, this);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWindowModality(Qt::ApplicationModal);
+  window->show();
 }
 
 void MainWindow::openRegisterWindow(const QString& kind) {
