@@ -18,6 +18,7 @@
 #include "core/AppContext.h"
 #include "core/Permission.h"
 #include "core/UnixTime.h"
+#include "documents/PrintWindow.h"
 #include "inventory/StockAlertWindow.h"
 #include "inventory/StockPage.h"
 
@@ -60,6 +61,13 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
   buildStatusBar();
 
   ctx_.showStockWarningHint = [this](const QString& hint) { showStockWarningHint(hint); };
+  // The print view, for the registers and for the document window after a submission.
+  ctx_.openRegisterPrintView = [this](const QString& kind, const QStringList& row, QWidget* parent) {
+    PrintWindow::openForRegisterRow(ctx_, kind, row, parent ? parent : this);
+  };
+  ctx_.openDocumentPrintView = [this](const QString& mode, QWidget* documentWindow) {
+    PrintWindow::openForDocument(ctx_, mode, documentWindow);
+  };
   connect(&clockWorker_, &QFutureWatcher<QString>::finished, this, [this] {
     if (!clockWorker_.isCanceled()) setStatusText(1, clockWorker_.result());
   });
@@ -68,6 +76,8 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
 MainWindow::~MainWindow() {
   clockWorker_.waitForFinished();
   ctx_.showStockWarningHint = nullptr;
+  ctx_.openRegisterPrintView = nullptr;
+  ctx_.openDocumentPrintView = nullptr;
 }
 
 void MainWindow::buildLeftPane(QWidget* centre) {
