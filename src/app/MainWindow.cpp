@@ -21,6 +21,7 @@
 #include "documents/PrintWindow.h"
 #include "inventory/StockAlertWindow.h"
 #include "inventory/StockPage.h"
+#include "vouchers/VoucherWindow.h"
 
 namespace {
 
@@ -468,6 +469,11 @@ void MainWindow::openRegisterWindow(const QString& kind) {
 
 void MainWindow::openVoucherWindow(const QString& mode) {
   emit windowOpening(QStringLiteral("VoucherWindow"), mode);
+  // Modal: the main window waits until the voucher window is closed.
+  auto* window = new VoucherWindow(ctx_, mode, this);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWindowModality(Qt::ApplicationModal);
+  window->show();
 }
 
 void MainWindow::openPeriodSalesWindow() {
