@@ -24,12 +24,14 @@
 #include "core/Permission.h"
 #include "core/UnixTime.h"
 #include "documents/DocumentWindow.h"
+#include "documents/PrintWindow.h"
 #include "inventory/StockAlertWindow.h"
 #include "inventory/StockPage.h"
 #include "registers/RegisterWindow.h"
 #include "reports/LogWindow.h"
 #include "reports/PeriodSalesWindow.h"
 #include "reports/TurnoverWindow.h"
+#include "vouchers/VoucherWindow.h"
 
 namespace {
 
@@ -72,6 +74,13 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
   ctx_.showStockWarningHint = [this](const QString& hint) { showStockWarningHint(hint); };
   // Every whole-table clear of the session backs the store up first (备份/自动/清空前-...).
   ctx_.makeClearSnapshot = [this] { return Backups::makeClearSnapshot(ctx_, Backups::progressRunner(nullptr)); };
+  // The print view, for the registers and for the document window after a submission.
+  ctx_.openRegisterPrintView = [this](const QString& kind, const QStringList& row, QWidget* parent) {
+    PrintWindow::openForRegisterRow(ctx_, kind, row, parent ? parent : this);
+  };
+  ctx_.openDocumentPrintView = [this](const QString& mode, QWidget* documentWindow) {
+    PrintWindow::openForDocument(ctx_, mode, documentWindow);
+  };
   connect(&clockWorker_, &QFutureWatcher<QString>::finished, this, [this] {
     if (!clockWorker_.isCanceled()) setStatusText(1, clockWorker_.result());
   });
@@ -81,6 +90,8 @@ MainWindow::~MainWindow() {
   clockWorker_.waitForFinished();
   ctx_.showStockWarningHint = nullptr;
   ctx_.makeClearSnapshot = nullptr;
+  ctx_.openRegisterPrintView = nullptr;
+  ctx_.openDocumentPrintView = nullptr;
 }
 
 void MainWindow::buildLeftPane(QWidget* centre) {
@@ -535,6 +546,11 @@ void MainWindow::openRegisterWindow(const QString& kind) {
 
 void MainWindow::openVoucherWindow(const QString& mode) {
   emit windowOpening(QStringLiteral("VoucherWindow"), mode);
+  // Modal: the main window waits until the voucher window is closed.
+  auto* window = new VoucherWindow(ctx_, mode, this);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWindowModality(Qt::ApplicationModal);
+  window->show();
 }
 
 // 备份数据 and 恢复数据 copy the whole store, password hashes and cost prices included: only an

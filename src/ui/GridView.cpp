@@ -24,7 +24,10 @@ void drawCellText(QPainter* painter, const QRect& rect, const QString& text, Qt:
   if (text.isEmpty()) return;
   const QRect area = rect.adjusted(kTextMargin, 1, -kTextMargin, -1);
   if (wrap) {
-    painter->drawText(area, int(alignment) | Qt::TextWordWrap, text);
+    // A CR LF break is one line break.
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    painter->drawText(area, int(alignment) | Qt::TextWordWrap, lines);
     return;
   }
   // One line: line breaks show as spaces, and what does not fit is cut with an ellipsis.
