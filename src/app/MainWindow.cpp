@@ -319,6 +319,7 @@ void MainWindow::applyLogin() {
   Login::writeLoginLog(ctx_);
   setWindowTitle(Login::caption(ctx_.user()));
   if (stockPage_) stockPage_->applyLogin();
+  if (stockAlert_) stockAlert_->applyLogin();
 }
 
 void MainWindow::endProgram() {
@@ -328,6 +329,8 @@ void MainWindow::endProgram() {
 
 void MainWindow::logOut() {
   Login::logOut(ctx_);
+  // Lists of stored data are emptied before the login window shows.
+  emit ctx_.events().loggedOut();
   setWindowTitle(Login::guestCaption());
   setStatusText(3, Login::guestStatusText());
   openLogin();
