@@ -20,12 +20,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString text = fuzzText(data, size);
   QStringList cells = text.split(QLatin1Char('|'));
   while (cells.size() > 8) cells.removeLast();
-  // A line whose cells are all blank is skipped by the reader, as an empty spreadsheet row is.
+  // A line whose cells are all blank may be skipped by the reader, as an empty spreadsheet row is
+  // (a cell of a tab is written with its apostrophe, and then is not blank).
   bool blank = true;
   for (const QString& cell : cells) blank = blank && cell.trimmed().isEmpty();
   const CsvParseResult back = parseCsv(csvLine(cells), int(cells.size()));
-  FUZZ_CHECK(back.ok && back.records.size() == (blank ? 0 : 1));
-  if (blank) return 0;
+  FUZZ_CHECK(back.ok);
+  if (back.records.isEmpty()) {
+    FUZZ_CHECK(blank);
+    return 0;
+  }
+  FUZZ_CHECK(back.records.size() == 1);
   for (qsizetype i = 0; i < cells.size(); ++i)
     FUZZ_CHECK(csvUnescapeExportedCell(back.records.first().fields[i]) == cells[i]);
   return 0;

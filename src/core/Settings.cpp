@@ -72,9 +72,8 @@ Encoding encodingOf(const QByteArray& bytes) {
   return Encoding::Gbk;
 }
 
-// Decodes texts of one file. Each piece is decoded on its own: an incomplete character at the end
-// of a piece reads as U+FFFD, as it does when the whole file is decoded. The GB18030 converter is
-// made once per file, not once per line.
+// Decodes texts of one file, each piece on its own. The GB18030 converter is made once per file,
+// not once per line.
 class Decoder {
  public:
   explicit Decoder(Encoding encoding) {
@@ -235,11 +234,15 @@ QString iniValue(const QByteArray& fileBytes, const QString& section, const QStr
     if (!inSection) continue;
     const qsizetype eq = line.indexOf('=');
     if (eq < 0) continue;
-    const QString name = decode(line.first(eq)).trimmed();
-    if (name.startsWith(QLatin1Char(';')) || name.startsWith(QLatin1Char('#'))) continue;  // a comment
-    if (!sameName(name, wantKey)) continue;
+    // The line is decoded whole, as the writer decodes it, so that half a character at its end
+    // reads the same in both.
+    const QString text = decode(line);
+    const auto name = keyOf(text);
+    if (!name || !sameName(*name, wantKey)) continue;
     const QByteArrayView value = trimmed(line.sliced(eq + 1));
-    return decode(value.first(cutLength(value, Settings::kMaxValueBytes, encoding))).trimmed();
+    if (value.size() > Settings::kMaxValueBytes)
+      return decode(value.first(cutLength(value, Settings::kMaxValueBytes, encoding))).trimmed();
+    return text.mid(text.indexOf(QLatin1Char('=')) + 1).trimmed();
   }
   return {};
 }
