@@ -24,7 +24,7 @@ const QString kName = QStringLiteral("startup_ini_5m");
 // registers, as an old file collects them), so a read has to pass the whole file.
 QByteArray settingsFile(qsizetype fillerBytes) {
   QString filler;
-  for (int section = 0; filler.size() * 2 < fillerBytes; ++section) {
+  for (int section = 0; filler.size() < fillerBytes; ++section) {
     filler += QStringLiteral("[报表列宽%1]\r\n").arg(section);
     for (int key = 0; key < 20; ++key) filler += QStringLiteral("%1=150\r\n").arg(key);
   }
