@@ -18,6 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int matches = qMin(matcher.MatchCount(), 50);
   for (int m = 1; m <= matches; ++m)
     for (int g = 0; g <= matcher.GroupCount(); ++g) FUZZ_CHECK(matcher.Group(m, g).size() <= subject.size());
-  FUZZ_CHECK(matcher.Group(matches + 1, 0).isEmpty());
+  FUZZ_CHECK(matcher.Group(matcher.MatchCount() + 1, 0).isEmpty());
   return 0;
 }

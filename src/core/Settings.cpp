@@ -224,9 +224,17 @@ QString iniValue(const QByteArray& fileBytes, const QString& section, const QStr
   while (!rest.isEmpty()) {
     const qsizetype nl = rest.indexOf('\n');
     const QByteArrayView line = nl < 0 ? rest : rest.first(nl);
+    // Decoded with its line feed, as in the whole file: half a character before it reads as
+    // U+FFFD, not as nothing.
+    const QByteArrayView withBreak = nl < 0 ? rest : rest.first(nl + 1);
     rest = nl < 0 ? QByteArrayView() : rest.sliced(nl + 1);
+    const auto decodeLine = [&] {
+      QString text = decode(withBreak);
+      if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+      return text;
+    };
     if (line.contains('[')) {
-      if (const auto s = sectionOf(decode(line))) {
+      if (const auto s = sectionOf(decodeLine())) {
         inSection = sameName(*s, wantSection);
         continue;
       }
@@ -236,7 +244,7 @@ QString iniValue(const QByteArray& fileBytes, const QString& section, const QStr
     if (eq < 0) continue;
     // The line is decoded whole, as the writer decodes it, so that half a character at its end
     // reads the same in both.
-    const QString text = decode(line);
+    const QString text = decodeLine();
     const auto name = keyOf(text);
     if (!name || !sameName(*name, wantKey)) continue;
     const QByteArrayView value = trimmed(line.sliced(eq + 1));
