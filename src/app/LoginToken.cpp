@@ -5,7 +5,8 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+
+#include "core/SafeWrite.h"
 
 #include "core/PasswordHash.h"
 
@@ -28,10 +29,8 @@ QByteArray readOrCreateSecret(const QString& path) {
   if (sodium_init() < 0) return {};
   secret.resize(kSecretBytes);
   randombytes_buf(secret.data(), static_cast<size_t>(secret.size()));
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return {};
-  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  if (file.write(secret) != secret.size() || !file.commit()) return {};
+  // Readable by the owner only.
+  if (!writeFileSafely(path, secret, nullptr, 0600)) return {};
   return secret;
 }
 

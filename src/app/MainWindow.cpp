@@ -349,6 +349,7 @@ void MainWindow::applyLogin() {
   if (stockPage_) stockPage_->applyLogin();
   // The first login of a day backs the store up (备份/自动/每日-...), once the login window is gone.
   QTimer::singleShot(0, this, [this] { Backups::makeDailySnapshotIfDue(ctx_, Backups::progressRunner(this)); });
+  if (stockAlert_) stockAlert_->applyLogin();
 }
 
 void MainWindow::endProgram() {
@@ -359,6 +360,8 @@ void MainWindow::endProgram() {
 void MainWindow::logOut() {
   closeReportWindows();
   Login::logOut(ctx_);
+  // Lists of stored data are emptied before the login window shows.
+  emit ctx_.events().loggedOut();
   setWindowTitle(Login::guestCaption());
   setStatusText(3, Login::guestStatusText());
   openLogin();

@@ -5,6 +5,7 @@
 #include "app/FirstUseWindow.h"
 #include "app/MainWindow.h"
 #include "core/AppContext.h"
+#include "core/InstanceLock.h"
 #include "core/Interaction.h"
 #include "core/Store.h"
 
@@ -13,6 +14,14 @@ Startup::Startup(AppContext& ctx, QObject* parent) : QObject(parent), ctx_(ctx) 
 Startup::~Startup() = default;
 
 void Startup::start() {
+  // A second program on the same folder would write the same store, settings and counters.
+  instanceLock_ = std::make_unique<InstanceLock>();
+  if (!instanceLock_->acquire(ctx_.dataDir())) {
+    ctx_.interaction().showMessage(instanceLock_->refusal(), MessageIcon::Warning);
+    instanceLock_.reset();
+    end(1);
+    return;
+  }
   window_ = std::make_unique<MainWindow>(ctx_);
   connect(window_.get(), &MainWindow::programEnded, this, &Startup::end);
 
@@ -20,7 +29,9 @@ void Startup::start() {
   if (!needsFirstUse) {
     QString error;
     if (!openExistingStore(ctx_, &error)) {
-      ctx_.interaction().showMessage(QStringLiteral("连接数据库失败"));
+      // The reason follows, so that a damaged file, a folder, another program's store and a
+      // locked store can be told apart.
+      ctx_.interaction().showMessage(QStringLiteral("连接数据库失败\n") + error);
       end(1);
       return;
     }

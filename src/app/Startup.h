@@ -4,6 +4,7 @@
 #include <memory>
 
 class AppContext;
+class InstanceLock;
 class MainWindow;
 
 // The way from the start of the program to the main window: the main window is created, the
@@ -32,6 +33,8 @@ class Startup : public QObject {
   void end(int exitCode);
 
   AppContext& ctx_;
+  // Held from the start to the end of the program: one program per data directory.
+  std::unique_ptr<InstanceLock> instanceLock_;
   std::unique_ptr<MainWindow> window_;
   bool ended_ = false;
   int exitCode_ = 0;

@@ -44,6 +44,11 @@ Outcome changeContact(AppContext& ctx, const ContactEditOpening& opening, const 
 Outcome addContact(AppContext& ctx, const ContactEditOpening& opening, const ContactDraft& draft) {
   Database& db = ctx.db();
   const ContactBook& book = opening.book;
+  // The check and the insert run in one BEGIN IMMEDIATE transaction: another program cannot add
+  // the same name between them.
+  Transaction tx(db);
+  if (!tx.active())
+    return Outcome::failure(db.lastError(), MessageIcon::None, QStringLiteral("添加%1失败").arg(book.mode()));
   RecordSet rs;
   if (!rs.prepare(QStringLiteral("select 编号 from %1 where 用户名=?1 limit 1").arg(book.contactsTable()), db,
                   {draft.name}) ||
@@ -55,6 +60,8 @@ Outcome addContact(AppContext& ctx, const ContactEditOpening& opening, const Con
   if (!db.execute(QStringLiteral("insert into %1(类型,用户名,电话,地址,备注,操作员) values(?1,?2,?3,?4,?5,?6)")
                       .arg(book.contactsTable()),
                   {draft.category, draft.name, draft.phone, draft.address, draft.remark, ctx.user().account}))
+    return Outcome::failure(db.lastError(), MessageIcon::None, QStringLiteral("添加%1失败").arg(book.mode()));
+  if (!tx.commit())
     return Outcome::failure(db.lastError(), MessageIcon::None, QStringLiteral("添加%1失败").arg(book.mode()));
   return Outcome::success(QStringLiteral("添加%1成功，请刷新").arg(book.mode()));
 }

@@ -13,7 +13,6 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStyle>
 #include <QTableView>
 #include <QTreeWidget>
@@ -27,6 +26,7 @@
 #include "core/AppContext.h"
 #include "core/Interaction.h"
 #include "core/OperationLog.h"
+#include "core/SafeWrite.h"
 #include "ui/FileDialogStart.h"
 #include "ui/GridControl.h"
 #include "ui/GridExport.h"
@@ -65,6 +65,13 @@ ContactsWindow::ContactsWindow(AppContext& ctx, const QString& book, QWidget* pa
   connect(reader_, &ContactReader::rowsRead, this, &ContactsWindow::showRows);
   connect(reader_, &ContactReader::finished, this, &ContactsWindow::readFinished);
   connect(reader_, &ContactReader::failed, this, &ContactsWindow::readFailed);
+  // A logout empties the book and closes it: the next person sees no contact until a login.
+  connect(&ctx_.events(), &AppEvents::loggedOut, this, [this] {
+    reader_->stop();
+    grid_->setRowCount(1);
+    tree_->clear();
+    if (!importing_) QDialog::done(QDialog::Rejected);
+  });
 
   resize(800, 700);
   layOutGrid();
@@ -394,10 +401,12 @@ void ContactsWindow::exportTemplate() {
   if (path.isEmpty()) return;
   path = withCsvSuffix(path);
   lastFolder_ = QFileInfo(path).absolutePath();
-  QSaveFile file(path);
-  const QByteArray bytes = contactTemplateBytes();
-  const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-  ui.showMessage(written ? QStringLiteral("导出模版完毕") : QStringLiteral("导出模版失败"));
+  QString error;
+  if (writeFileSafely(path, contactTemplateBytes(), &error)) {
+    ui.showMessage(QStringLiteral("导出模版完毕"));
+  } else {
+    ui.showMessage(QStringLiteral("导出模版失败\n") + error);
+  }
 }
 
 void ContactsWindow::importContacts() {

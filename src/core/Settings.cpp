@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <cstring>
+#include <optional>
 
 #include "core/SafeWrite.h"
 
@@ -71,11 +72,21 @@ Encoding encodingOf(const QByteArray& bytes) {
   return Encoding::Gbk;
 }
 
-QString decode(QByteArrayView bytes, Encoding encoding) {
-  if (encoding != Encoding::Gbk) return QString::fromUtf8(bytes);
-  QStringDecoder decoder("GB18030");
-  return decoder.isValid() ? QString(decoder.decode(bytes)) : QString::fromLocal8Bit(bytes);
-}
+// Decodes texts of one file, each piece on its own. The GB18030 converter is made once per file,
+// not once per line.
+class Decoder {
+ public:
+  explicit Decoder(Encoding encoding) {
+    if (encoding == Encoding::Gbk) gbk_.emplace("GB18030", QStringDecoder::Flag::Stateless);
+  }
+  QString operator()(QByteArrayView bytes) {
+    if (!gbk_) return QString::fromUtf8(bytes);
+    return gbk_->isValid() ? QString(gbk_->decode(bytes)) : QString::fromLocal8Bit(bytes);
+  }
+
+ private:
+  std::optional<QStringDecoder> gbk_;
+};
 
 QByteArray encode(const QString& text, Encoding encoding) {
   if (encoding == Encoding::Utf8WithMark) return kUtf8Mark + text.toUtf8();
@@ -169,7 +180,7 @@ IniLines splitLines(const QByteArray& bytes, Encoding encoding) {
   IniLines ini;
   QByteArrayView body(bytes);
   if (encoding == Encoding::Utf8WithMark) body = body.sliced(kUtf8Mark.size());
-  QString text = decode(body, encoding);
+  QString text = Decoder(encoding)(body);
   if (!text.contains(QStringLiteral("\r\n")) && text.contains(QLatin1Char('\n'))) ini.lineBreak = QStringLiteral("\n");
   ini.endsWithBreak = text.isEmpty() || text.endsWith(QLatin1Char('\n'));
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -208,13 +219,22 @@ QString iniValue(const QByteArray& fileBytes, const QString& section, const QStr
   // The file is walked line by line on its bytes: '\n', '[' and '=' never occur inside a
   // character of GBK, GB18030 or UTF-8, so only lines holding a '[' and the names of keys in the
   // wanted section are decoded. Lines are taken as the writer takes them.
+  Decoder decode(encoding);
   bool inSection = false;
   while (!rest.isEmpty()) {
     const qsizetype nl = rest.indexOf('\n');
     const QByteArrayView line = nl < 0 ? rest : rest.first(nl);
+    // Decoded with its line feed, as in the whole file: half a character before it reads as
+    // U+FFFD, not as nothing.
+    const QByteArrayView withBreak = nl < 0 ? rest : rest.first(nl + 1);
     rest = nl < 0 ? QByteArrayView() : rest.sliced(nl + 1);
+    const auto decodeLine = [&] {
+      QString text = decode(withBreak);
+      if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+      return text;
+    };
     if (line.contains('[')) {
-      if (const auto s = sectionOf(decode(line, encoding))) {
+      if (const auto s = sectionOf(decodeLine())) {
         inSection = sameName(*s, wantSection);
         continue;
       }
@@ -222,11 +242,15 @@ QString iniValue(const QByteArray& fileBytes, const QString& section, const QStr
     if (!inSection) continue;
     const qsizetype eq = line.indexOf('=');
     if (eq < 0) continue;
-    const QString name = decode(line.first(eq), encoding).trimmed();
-    if (name.startsWith(QLatin1Char(';')) || name.startsWith(QLatin1Char('#'))) continue;  // a comment
-    if (!sameName(name, wantKey)) continue;
+    // The line is decoded whole, as the writer decodes it, so that half a character at its end
+    // reads the same in both.
+    const QString text = decodeLine();
+    const auto name = keyOf(text);
+    if (!name || !sameName(*name, wantKey)) continue;
     const QByteArrayView value = trimmed(line.sliced(eq + 1));
-    return decode(value.first(cutLength(value, Settings::kMaxValueBytes, encoding)), encoding).trimmed();
+    if (value.size() > Settings::kMaxValueBytes)
+      return decode(value.first(cutLength(value, Settings::kMaxValueBytes, encoding))).trimmed();
+    return text.mid(text.indexOf(QLatin1Char('=')) + 1).trimmed();
   }
   return {};
 }

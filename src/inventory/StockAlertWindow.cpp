@@ -91,11 +91,7 @@ StockAlertWindow::StockAlertWindow(AppContext& ctx, QWidget* parent) : QWidget(p
   grid_ = new GridControl(this);
   grid_->setObjectName(QStringLiteral("高级表格"));
   grid_->setGeometry(220, 72, 314, 495);
-  layoutGrid();
-  if (const auto saved = readStockWarningList(ctx_.warningListPath())) {
-    for (const StockWarningRow& row : *saved) grid_->appendRow({QString(), row.name, row.quantity});
-    renumber();
-  }
+  loadSavedList();
   grid_->setEditable(true);
 
   menu_ = new QMenu(QStringLiteral("菜单"), this);
@@ -114,6 +110,7 @@ StockAlertWindow::StockAlertWindow(AppContext& ctx, QWidget* parent) : QWidget(p
   connect(grid_, &GridControl::rightButtonReleased, this,
           [this](int, int, const QPoint& globalPos) { menu_->popup(globalPos); });
   connect(readTimer_, &QTimer::timeout, this, &StockAlertWindow::readSlice);
+  connect(&ctx_.events(), &AppEvents::loggedOut, this, &StockAlertWindow::emptyForLogout);
 
   // The stock warning check reads the list from here, as it stands, saved or not.
   ctx_.stockWarningRows = [this] {
@@ -137,6 +134,29 @@ void StockAlertWindow::layoutGrid() {
     grid_->setColumnWidth(c, widths[c]);
   }
   grid_->setTextColour(CellRange{0, 0, 0, 2}, QColor(255, 255, 255));
+}
+
+void StockAlertWindow::loadSavedList() {
+  layoutGrid();
+  if (const auto saved = readStockWarningList(ctx_.warningListPath())) {
+    for (const StockWarningRow& row : *saved) grid_->appendRow({QString(), row.name, row.quantity});
+    renumber();
+  }
+}
+
+void StockAlertWindow::emptyForLogout() {
+  hide();
+  readTimer_->stop();
+  records_.reset();
+  itemModel_->clear();
+  layoutGrid();
+  emptiedByLogout_ = true;
+}
+
+void StockAlertWindow::applyLogin() {
+  if (!emptiedByLogout_) return;
+  emptiedByLogout_ = false;
+  loadSavedList();
 }
 
 void StockAlertWindow::renumber() {
@@ -182,7 +202,13 @@ void StockAlertWindow::readSlice() {
     readTimer_->start();
     return;
   }
+  // A read that stopped on an error says so: a short item list must not pass for the stock.
+  const QString failure = records_->failed() ? records_->error() : QString();
   records_.reset();
+  if (!failure.isEmpty()) {
+    ctx_.interaction().showMessage(GridControl::fillFailureText(itemModel_->rowCount(), failure), MessageIcon::Warning,
+                                   QStringLiteral("刷新失败"));
+  }
   emit refreshFinished(itemModel_->rowCount());
 }
 
@@ -198,9 +224,10 @@ void StockAlertWindow::deleteCurrentRow() {
 }
 
 void StockAlertWindow::save() {
-  if (writeStockWarningList(ctx_.warningListPath(), rows())) {
+  QString error;
+  if (writeStockWarningList(ctx_.warningListPath(), rows(), &error)) {
     ctx_.interaction().showMessage(QStringLiteral("保存完毕"));
   } else {
-    ctx_.interaction().showMessage(QStringLiteral("保存失败，预警列表未能写入文件"), MessageIcon::Warning);
+    ctx_.interaction().showMessage(QStringLiteral("保存失败，预警列表未能写入文件\n") + error, MessageIcon::Warning);
   }
 }

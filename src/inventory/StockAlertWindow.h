@@ -38,12 +38,17 @@ class StockAlertWindow : public QWidget {
   void addItem(const QString& name);
   // Deletes the grid's current row and numbers the rows again from 1.
   void deleteCurrentRow();
+  // After a login: the saved warning list is shown again when a logout emptied the window.
+  void applyLogin();
 
  signals:
   void refreshFinished(int items);
 
  private:
   void layoutGrid();
+  void loadSavedList();
+  // A logout: the window hides and shows no stock names or quantities until the next login.
+  void emptyForLogout();
   void renumber();
   void readSlice();
 
@@ -56,4 +61,5 @@ class StockAlertWindow : public QWidget {
   QMenu* menu_ = nullptr;
   QTimer* readTimer_ = nullptr;
   std::unique_ptr<RecordSet> records_;
+  bool emptiedByLogout_ = false;
 };

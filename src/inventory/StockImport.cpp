@@ -107,11 +107,13 @@ QString stockImportDoneText(int rows) {
 
 Outcome checkStockEmptyForImport(AppContext& ctx) {
   RecordSet rows;
-  // One row is enough to know that the stock is not empty.
-  if (!rows.prepare(QStringLiteral("select * from 库存 limit 1"), ctx.db())) {
+  // One row is enough to know that the stock is not empty. A read that fails (the store locked by
+  // another program) is a failure, never "empty".
+  const bool hasRow = rows.prepare(QStringLiteral("select * from 库存 limit 1"), ctx.db()) && rows.step();
+  if (!rows.isPrepared() || rows.failed()) {
     return Outcome::failure(ctx.db().lastError(), MessageIcon::None, QStringLiteral("查询库存数据失败"));
   }
-  if (rows.step()) {
+  if (hasRow) {
     return Outcome::failure(
         QStringLiteral("当前库存已有数据，防止数据出现重复错乱，不支持导入\r\n请先清空库存数据再导入"));
   }
@@ -141,6 +143,9 @@ StockImportResult importStockCsv(AppContext& ctx, const QByteArray& bytes, const
   Database& db = ctx.db();
   Transaction transaction(db);
   if (!transaction.active()) return failedInsert(db.lastError());
+  // The stock must still be empty, checked inside the import's own transaction: it holds the
+  // write lock, so no other program can add rows between this check and the import's rows.
+  if (const Outcome empty = checkStockEmptyForImport(ctx); !empty.ok) return refusedWith(empty.message);
   Statement insert;
   if (!insert.prepare(db, QString::fromUtf8(kInsertSql))) return failedInsert(insert.error());
 

@@ -91,7 +91,10 @@ Outcome insertStockItem(AppContext& ctx, const StockItem& item) {
   if (!same.prepare(QStringLiteral("select 物品名称 from 库存 where 物品名称=?1 limit 1"), db, {item.name})) {
     return Outcome::failure(kOpenRecordSetFailed);
   }
-  if (same.step()) return Outcome::failure(QStringLiteral("该名称已存在"));
+  const bool taken = same.step();
+  // A read that fails is a failure, never "the name is free".
+  if (same.failed()) return Outcome::failure(db.lastError(), MessageIcon::Warning, failedTitle);
+  if (taken) return Outcome::failure(QStringLiteral("该名称已存在"));
   same.close();
 
   if (!db.execute(QStringLiteral("insert into 库存(物品名称,简称,规格,型号,单位,数量,成本价,销售价,备注) "
@@ -233,7 +236,7 @@ StockCellResult changeStockCell(AppContext& ctx, const StockCellChange& change) 
   RecordSet current;
   if (!current.prepare(QStringLiteral("select %1 from 库存 where 物品名称=?1 limit 1").arg(column), db, {change.item}))
     return refused(db.lastError());
-  if (!current.step()) return refused(goneText(change.item));
+  if (!current.step()) return refused(current.failed() ? db.lastError() : goneText(change.item));
   const QString before = current.text(1);
   current.close();
 
@@ -246,7 +249,9 @@ StockCellResult changeStockCell(AppContext& ctx, const StockCellChange& change) 
     RecordSet same;
     if (!same.prepare(QStringLiteral("select 物品名称 from 库存 where 物品名称=?1 limit 1"), db, {name}))
       return refused(db.lastError());
-    if (same.step()) return refused(QStringLiteral("该名称已存在"));
+    const bool taken = same.step();
+    if (same.failed()) return refused(db.lastError());
+    if (taken) return refused(QStringLiteral("该名称已存在"));
     same.close();
     abbreviation = ItemAbbreviation(name);
     if (!db.execute(QStringLiteral("update 库存 set 物品名称=?1,简称=?2 where 物品名称=?3"),

@@ -6,13 +6,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSaveFile>
 #include <algorithm>
 #include <optional>
 
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Permission.h"
+#include "core/SafeWrite.h"
 #include "inventory/ItemEditWindow.h"
 #include "inventory/StockImport.h"
 #include "inventory/StockItems.h"
@@ -60,6 +60,7 @@ class StockRowSource final : public GridRowSource {
     }
     return true;
   }
+  QString failure() const override { return cursor_->error(); }
 
  private:
   static constexpr std::string_view kYuan = "\xE5\x85\x83";  // 元
@@ -141,6 +142,16 @@ void StockPage::buildControls() {
           [this](int, int, const QPoint& globalPos) { gridRightReleased(globalPos); });
   connect(&ctx_.events(), &AppEvents::lineStyleChanged, this, [this](const QString& key, int style) {
     if (key == AppEvents::kStockLines) grid_->setLineStyle(style);
+  });
+  // After a logout the list shows nothing until the next login's 查询.
+  connect(&ctx_.events(), &AppEvents::loggedOut, this, [this] {
+    grid_->cancelFill();
+    busy_ = false;
+    layoutGrid();
+  });
+  // A list that stopped part-way says so: a short list must not pass for the whole stock.
+  connect(grid_, &GridControl::fillFailed, this, [this](int, const QString& message) {
+    ctx_.interaction().showMessage(message, MessageIcon::Warning, QStringLiteral("查询失败"));
   });
   connect(grid_, &GridControl::fillFinished, this, [this](int rows, bool) {
     busy_ = false;
@@ -345,10 +356,12 @@ void StockPage::exportTemplate() {
     return;
   }
   if (!path.endsWith(QLatin1String(".csv"))) path += QLatin1String(".csv");
-  QSaveFile file(path);
-  const QByteArray bytes = stockTemplateBytes();
-  const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-  ui.showMessage(written ? QStringLiteral("导出完毕") : QStringLiteral("导出失败"));
+  QString error;
+  if (writeFileSafely(path, stockTemplateBytes(), &error)) {
+    ui.showMessage(QStringLiteral("导出完毕"));
+  } else {
+    ui.showMessage(QStringLiteral("导出失败\n") + error);
+  }
 }
 
 void StockPage::exportStock() {

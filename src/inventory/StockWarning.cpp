@@ -1,7 +1,7 @@
 #include "StockWarning.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include "core/SafeWrite.h"
 
 #include "core/AppContext.h"
 #include "core/Csv.h"
@@ -42,20 +42,13 @@ std::optional<QList<StockWarningRow>> readStockWarningList(const QString& path) 
   return rows;
 }
 
-bool writeStockWarningList(const QString& path, const QList<StockWarningRow>& rows) {
+bool writeStockWarningList(const QString& path, const QList<StockWarningRow>& rows, QString* error) {
   QString text = kHeader + QLatin1String("\r\n");
   for (qsizetype i = 0; i < rows.size(); ++i) {
     text += QString::number(i + 1) + QLatin1Char(',') + quoted(rows[i].name) + QLatin1Char(',') +
             quoted(rows[i].quantity) + QLatin1String("\r\n");
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return writeFileSafely(path, QByteArray("\xEF\xBB\xBF") + text.toUtf8(), error);
 }
 
 QString stockWarningHint(const QString& itemName) {

@@ -21,8 +21,9 @@ struct StockWarningRow {
 // The rows of a warning list file in order; nothing when the file is missing or is not such a
 // file.
 std::optional<QList<StockWarningRow>> readStockWarningList(const QString& path);
-// Writes the rows (replacing the file only when every byte was written); false on failure.
-bool writeStockWarningList(const QString& path, const QList<StockWarningRow>& rows);
+// Writes the rows through the safe-write routine (the old file stays as it was unless every byte
+// was written); false on failure, with the Chinese reason in *error.
+bool writeStockWarningList(const QString& path, const QList<StockWarningRow>& rows, QString* error = nullptr);
 
 // The hint shown on the main window and logged when an item has reached its warning quantity.
 QString stockWarningHint(const QString& itemName);

@@ -1,6 +1,7 @@
 #include "GridControl.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -54,6 +55,13 @@ GridControl::GridControl(QWidget* parent) : QWidget(parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(view_);
   setFocusProxy(view_);
+
+  fillNotice_ = new QLabel(this);
+  fillNotice_->setObjectName(QStringLiteral("表格读取失败提示"));
+  fillNotice_->setWordWrap(true);
+  fillNotice_->setAutoFillBackground(true);
+  fillNotice_->setStyleSheet(QStringLiteral("QLabel { background: #fff3cd; color: #a00000; padding: 4px; }"));
+  fillNotice_->hide();
 
   fillTimer_ = new QTimer(this);
   fillTimer_->setSingleShot(true);
@@ -382,6 +390,8 @@ bool GridControl::startFill(std::unique_ptr<GridRowSource> source) {
   if (source_ || !source) return false;
   source_ = std::move(source);
   filledRows_ = 0;
+  fillError_.clear();
+  fillNotice_->hide();
   fillTimer_->start();
   return true;
 }
@@ -415,10 +425,25 @@ void GridControl::fillSlice() {
   }
 }
 
+QString GridControl::fillFailureText(int rows, const QString& reason) {
+  return QStringLiteral("读取数据时出错，列表不完整（只列出了%1行）：%2").arg(rows).arg(reason);
+}
+
 void GridControl::finishFill(bool cancelled) {
   fillTimer_->stop();
+  const QString reason = cancelled ? QString() : source_->failure();
   source_.reset();
   fillBatch_ = GridRowBatch();  // its room is given back
+  if (!reason.isEmpty()) {
+    fillError_ = reason;
+    const QString text = fillFailureText(filledRows_, reason);
+    fillNotice_->setText(text);
+    const int height = fillNotice_->heightForWidth(width()) > 0 ? fillNotice_->heightForWidth(width()) : 28;
+    fillNotice_->setGeometry(0, qMax(0, this->height() - height), width(), height);
+    fillNotice_->show();
+    fillNotice_->raise();
+    emit fillFailed(filledRows_, text);
+  }
   emit fillFinished(filledRows_, cancelled);
 }
 

@@ -10,6 +10,7 @@
 #include "GridRowSource.h"
 #include "GridTypes.h"
 
+class QLabel;
 class QPrinter;
 class QTableView;
 class QTimer;
@@ -120,6 +121,12 @@ class GridControl : public QWidget {
   void cancelFill();
   // Rows appended by the fill under way (or the last one).
   int filledRows() const { return filledRows_; }
+  // Why the last fill stopped before the end of its rows ("" when it read them all). The grid
+  // shows it in a notice at its foot (objectName "表格读取失败提示") and emits fillFailed, so a
+  // list is never shown short or empty as if it were whole.
+  const QString& fillError() const { return fillError_; }
+  // The sentence of a fill that failed after `rows` rows.
+  static QString fillFailureText(int rows, const QString& reason);
 
   // ---- output
   // What the grid shows as CSV: every row, the header row first; column 0 left out, columns of
@@ -151,6 +158,9 @@ class GridControl : public QWidget {
   // The user changed a column's width by dragging.
   void columnResized(int column, int width);
   void fillFinished(int rows, bool cancelled);
+  // A fill stopped part-way on a read failure (emitted before fillFinished); message is
+  // fillFailureText.
+  void fillFailed(int rows, const QString& message);
 
  private:
   void applyMerges();
@@ -169,4 +179,6 @@ class GridControl : public QWidget {
   QTimer* fillTimer_ = nullptr;
   int filledRows_ = 0;
   GridRowBatch fillBatch_;  // the rows of the slice being read
+  QString fillError_;
+  QLabel* fillNotice_ = nullptr;
 };

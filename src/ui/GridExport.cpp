@@ -1,6 +1,5 @@
 #include "GridExport.h"
 
-#include <QSaveFile>
 #include <QStringList>
 #include <optional>
 
@@ -10,6 +9,7 @@
 #include "core/Csv.h"
 #include "core/GbkText.h"
 #include "core/Interaction.h"
+#include "core/SafeWrite.h"
 
 namespace {
 
@@ -71,18 +71,18 @@ bool ExportGridCsv(GridControl& grid, Interaction& interaction, const QString& d
     progress.emplace(grid.window(), QStringLiteral("导出为CSV文件"), QStringLiteral("正在导出"), dataRows);
   }
   // The file is replaced only when every byte has been written.
-  QSaveFile file(path);
-  bool ok = file.open(QIODevice::WriteOnly);
+  SafeFile file(path);
+  bool ok = file.open();
   ok = ok && writeGridCsv(
-                 grid, [&file](const QByteArray& bytes) { return file.write(bytes) == bytes.size(); },
+                 grid, [&file](const QByteArray& bytes) { return file.write(bytes); },
                  [&progress, dataRows](int done) {
                    if (progress) progress->setProgress(qMax(done - 1, 0), dataRows, done - 1 >= dataRows);
                  });
   ok = ok && file.commit();
   progress.reset();
   if (!ok) {
-    file.cancelWriting();
-    interaction.showMessage(QStringLiteral("导出失败"));
+    file.cancel();
+    interaction.showMessage(QStringLiteral("导出失败\n") + file.errorText());
     return false;
   }
   interaction.showMessage(gridExportDoneText(dataRows));

@@ -2,10 +2,10 @@
 
 #include <QBrush>
 #include <QFile>
-#include <QSaveFile>
 
 #include "WindowsColour.h"
 #include "core/Csv.h"
+#include "core/SafeWrite.h"
 
 namespace {
 
@@ -365,11 +365,11 @@ QString GridModel::csvText() const {
 }
 
 bool GridModel::saveToFile(const QString& path) const {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  SafeFile file(path);
+  if (!file.open()) return false;
   QString head = kFileMagic + QLatin1Char('\n') + QString::number(gridRowCount()) + QLatin1Char('\t') +
                  QString::number(gridColumnCount()) + QLatin1Char('\n');
-  file.write(head.toUtf8());
+  if (!file.write(head.toUtf8())) return false;
   QString line;
   for (int r = 0; r < gridRowCount(); ++r) {
     line.clear();
@@ -379,10 +379,7 @@ bool GridModel::saveToFile(const QString& path) const {
       line += escapeCell(cells[c]);
     }
     line += QLatin1Char('\n');
-    if (file.write(line.toUtf8()) < 0) {
-      file.cancelWriting();
-      return false;
-    }
+    if (!file.write(line.toUtf8())) return false;  // the old file stays
   }
   return file.commit();
 }

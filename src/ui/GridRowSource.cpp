@@ -9,6 +9,10 @@ RecordSetRowSource::~RecordSetRowSource() {
   if (records_) records_->close();
 }
 
+QString RecordSetRowSource::failure() const {
+  return records_ && records_->failed() ? records_->error() : QString();
+}
+
 bool RecordSetRowSource::readRow(GridRowBatch& batch) {
   if (!records_ || !records_->step()) return false;
   if (writer_) {

@@ -196,7 +196,7 @@ class FirstUseWindowTest : public QObject {
     fill(w, QStringLiteral("admin"), QStringLiteral("1"));
     press(w);
     QCOMPARE(t.ui().messages().size(), 1);
-    QCOMPARE(t.ui().lastMessage().text, QStringLiteral("table [日记] already exists"));
+    QCOMPARE(t.ui().lastMessage().text, QStringLiteral("数据库操作失败（table [日记] already exists）"));
     QCOMPARE(t.ui().lastMessage().icon, MessageIcon::None);
     QVERIFY(!w.setupSucceeded());
     QVERIFY(!w.mustEndProgram());

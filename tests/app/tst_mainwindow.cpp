@@ -1,10 +1,12 @@
 #include <QDirIterator>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeView>
 
 #include "AppDriver.h"
 #include "TestContext.h"
@@ -15,6 +17,7 @@
 #include "core/UnixTime.h"
 #include "inventory/StockAlertWindow.h"
 #include "inventory/StockPage.h"
+#include "inventory/StockWarning.h"
 #include "registers/RegisterWindow.h"
 #include "ui/GridControl.h"
 
@@ -275,9 +278,9 @@ class MainWindowTest : public QObject {
     showAndLogIn(w, QStringLiteral("clerk"), QStringLiteral("1"));
     QVERIFY(t.db().dropTable(Schema::permissionTableName(QStringLiteral("clerk"))));
     activate(w, control);
-    const QList<Message> expected{
-        {QStringLiteral("no such table: clerk权限表"), QStringLiteral("调取权限失败"), MessageIcon::None},
-        {refusal, QString(), MessageIcon::None}};
+    const QList<Message> expected{{QStringLiteral("数据库操作失败（no such table: clerk权限表）"),
+                                   QStringLiteral("调取权限失败"), MessageIcon::None},
+                                  {refusal, QString(), MessageIcon::None}};
     QCOMPARE(t.ui().messages(), expected);
     QCOMPARE(opening.count(), 0);
   }
@@ -431,6 +434,50 @@ class MainWindowTest : public QObject {
     QCOMPARE(t.ui().messages(), QList<Message>());
   }
 
+  // 注销系统 empties every list of stored data before the login window shows: the stock page
+  // (cost prices included) and the warning window; the next login brings the saved warning list
+  // back.
+  void logOutEmptiesStoredLists() {
+    TestContext t;
+    t.createStore();
+    for (int i = 0; i < 3; ++i)
+      QVERIFY(t.db().execute(QStringLiteral("insert into 库存(物品名称,数量,成本价) values(?1,5,'3.5')"),
+                             {QStringLiteral("物品%1").arg(i)}));
+    QVERIFY(writeStockWarningList(t.ctx().warningListPath(), {{QStringLiteral("物品1"), QStringLiteral("9")}}));
+    MainWindow w(t.ctx());
+    showAndLogIn(w, QStringLiteral("admin"), QStringLiteral("123"));
+    GridControl* stock = w.stockPage()->findChild<GridControl*>(QStringLiteral("高级表格库存"));
+    QTest::mouseClick(w.stockPage()->findChild<QPushButton*>(QStringLiteral("超级按钮查询")), Qt::LeftButton);
+    QTRY_COMPARE(stock->rowCount(), 4);
+    StockAlertWindow* alert = w.stockAlertWindow();
+    activate(w, QStringLiteral("图形按钮库存预警"));
+    QTest::mouseClick(alert->findChild<QPushButton*>(QStringLiteral("超级按钮刷新")), Qt::LeftButton);
+    QTRY_VERIFY(!alert->isRefreshing());
+    auto* items = alert->findChild<QTreeView*>(QStringLiteral("超级列表框1"));
+    QCOMPARE(items->model()->rowCount(), 3);
+    QCOMPARE(alert->grid()->rowCount(), 2);
+
+    bool loginShownAtSignal = true;
+    int stockRowsAtLogin = -1;
+    connect(&t.ctx().events(), &AppEvents::loggedOut, this,
+            [&] { loginShownAtSignal = w.loginWindow() && w.loginWindow()->isVisible(); });
+    menuItem(w, QStringLiteral("   系统   "), QStringLiteral("注销系统"))->trigger();
+    QVERIFY(!loginShownAtSignal);
+    QTRY_VERIFY(w.loginWindow() && w.loginWindow()->isVisible());
+    stockRowsAtLogin = stock->rowCount();
+    QCOMPARE(stockRowsAtLogin, 1);  // the header row only
+    QCOMPARE(stock->text(0, 1), QStringLiteral("物品名称"));
+    QVERIFY(!alert->isVisible());
+    QCOMPARE(items->model()->rowCount(), 0);
+    QCOMPARE(alert->grid()->rowCount(), 1);
+
+    logInThrough(w.loginWindow(), QStringLiteral("admin"), QStringLiteral("123"));
+    QCOMPARE(alert->grid()->rowCount(), 2);
+    QCOMPARE(alert->grid()->text(1, 1), QStringLiteral("物品1"));
+    QCOMPARE(stock->rowCount(), 1);
+    QCOMPARE(t.ui().messages(), QList<Message>());
+  }
+
   void exitQuestion_data() {
     QTest::addColumn<bool>("yes");
     // clang-format off
@@ -502,8 +549,8 @@ class MainWindowTest : public QObject {
     } else {
       menuItem(w, QStringLiteral("   系统   "), QStringLiteral("注销系统"))->trigger();
     }
-    const QList<Message> expected{
-        {QStringLiteral("no such table: 日记"), QStringLiteral("记录日记失败，不影响数据"), MessageIcon::None}};
+    const QList<Message> expected{{QStringLiteral("数据库操作失败（no such table: 日记）"),
+                                   QStringLiteral("记录日记失败，不影响数据"), MessageIcon::None}};
     QCOMPARE(t.ui().messages(), expected);
     if (exit) {
       QCOMPARE(ended.count(), 1);

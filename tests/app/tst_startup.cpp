@@ -110,7 +110,8 @@ class StartupTest : public QObject {
     Startup s(t.ctx());
     QSignalSpy ended(&s, &Startup::programEnded);
     s.start();
-    const QList<Message> expected{{QStringLiteral("连接数据库失败"), QString(), MessageIcon::None}};
+    const QList<Message> expected{
+        {QStringLiteral("连接数据库失败\n文件不是数据库（file is not a database）"), QString(), MessageIcon::None}};
     QCOMPARE(t.ui().messages(), expected);
     QVERIFY(s.hasEnded());
     QCOMPARE(s.exitCode(), 1);
@@ -120,6 +121,26 @@ class StartupTest : public QObject {
     QFile f(t.path(QStringLiteral("data.db")));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), garbage);
+  }
+
+  // A second program on the same data directory says so and ends before it opens anything.
+  void secondProgramOnTheFolderEnds() {
+    TestContext t;
+    t.createStore();
+    t.db().close();
+    Startup first(t.ctx());
+    first.start();
+    QVERIFY(!first.hasEnded());
+    ScriptedInteraction ui;
+    SettableClock clock;
+    AppContext second(t.dir(), clock, ui);
+    Startup again(second);
+    again.start();
+    QVERIFY(again.hasEnded());
+    QCOMPARE(again.exitCode(), 1);
+    QCOMPARE(ui.messages(), QList<Message>({{QStringLiteral("程序已经在运行（数据目录：%1）").arg(t.dir()), QString(),
+                                             MessageIcon::Warning}}));
+    QVERIFY(!second.db().isOpen());
   }
 
   // An existing store goes straight to the login.

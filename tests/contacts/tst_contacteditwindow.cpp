@@ -4,11 +4,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 
 #include "ContactsTestHelpers.h"
 #include "GuiTest.h"
 #include "contacts/CategoryMoveWindow.h"
 #include "contacts/ContactEditWindow.h"
+#include "contacts/ContactEditor.h"
 
 using namespace contacts_test;
 
@@ -272,16 +274,16 @@ class ContactEditWindowTest : public QObject {
     QTest::addColumn<Message>("message");
     QTest::newRow("add, look-up fails") << "供应商|增加"
                                         << "drop table 供应商"
-                                        << plain(QStringLiteral("no such table: 供应商"),
+                                        << plain(QStringLiteral("数据库操作失败（no such table: 供应商）"),
                                                  QStringLiteral("查询供应商是否存在失败"));
     QTest::newRow("add, insert fails")
         << "客户|增加"
         << "create trigger no before insert on 客户 begin select raise(abort, '不许增加'); end"
-        << plain(QStringLiteral("不许增加"), QStringLiteral("添加客户失败"));
+        << plain(QStringLiteral("数据不符合数据库的约束（不许增加）"), QStringLiteral("添加客户失败"));
     QTest::newRow("change fails")
         << "客户|修改"
         << "create trigger no before update on 客户 begin select raise(abort, '不许修改'); end"
-        << plain(QStringLiteral("不许修改"), QStringLiteral("修改失败"));
+        << plain(QStringLiteral("数据不符合数据库的约束（不许修改）"), QStringLiteral("修改失败"));
   }
   void databaseFailures() {
     QFETCH(QString, opening);
@@ -302,6 +304,37 @@ class ContactEditWindowTest : public QObject {
     QCOMPARE(t.ui().messages(), QList<Message>{message});
     QCOMPARE(t.rowCount(QStringLiteral("日记")), logRows);
     QCOMPARE(t.scalar(QStringLiteral("select 用户名 from 客户 where 编号=?1"), {current.id}), QStringLiteral("张三"));
+  }
+
+  // Two programs adding the same names at the same moment: the look-up and the insert are one
+  // transaction, so every name is stored once and the later copy is told it exists.
+  void twoProgramsAddTheSameContacts() {
+    TestContext t;
+    t.createStore();
+    const auto other = t.otherProgram();
+    const ContactEditOpening opening{*ContactBook::fromMode(QStringLiteral("客户")), ContactEditAction::Add};
+    constexpr int kNames = 150;
+    const auto addAll = [&opening](AppContext& ctx, int* added) {
+      for (int i = 0; i < kNames; ++i) {
+        const ContactDraft draft{QStringLiteral("未分类"), QStringLiteral("客户%1").arg(i), {}, {}, {}, {}};
+        const Outcome outcome = saveContact(ctx, opening, draft);
+        if (outcome.ok) {
+          ++*added;
+        } else if (outcome.message.text != QStringLiteral("该客户已存在")) {
+          qWarning("%s", qPrintable(outcome.message.text));
+        }
+      }
+    };
+    int ours = 0;
+    int theirs = 0;
+    QThread* second = QThread::create([&] { addAll(*other->ctx, &theirs); });
+    second->start();
+    addAll(t.ctx(), &ours);
+    QVERIFY(second->wait(60000));
+    delete second;
+    QCOMPARE(ours + theirs, kNames);
+    QCOMPARE(t.rowCount(QStringLiteral("客户")), kNames);
+    QCOMPARE(t.scalar(QStringLiteral("select count(distinct 用户名) from 客户")), QString::number(kNames));
   }
 
   // ---- batch category move
@@ -386,7 +419,8 @@ class ContactEditWindowTest : public QObject {
         QStringLiteral("create trigger no before update on 客户 begin select raise(abort, '锁定'); end")));
     t.ui().answerYes();
     QTest::mouseClick(child<QPushButton>(m, QStringLiteral("超级按钮查询")), Qt::LeftButton);
-    QCOMPARE(t.ui().messages(), QList<Message>{plain(QStringLiteral("锁定"), QStringLiteral("移动失败"))});
+    QCOMPARE(t.ui().messages(),
+             QList<Message>{plain(QStringLiteral("数据不符合数据库的约束（锁定）"), QStringLiteral("移动失败"))});
     QCOMPARE(t.scalar(QStringLiteral("select group_concat(类型) from 客户")), QStringLiteral("批发,零售"));
   }
 };

@@ -386,7 +386,8 @@ class ContactImportTest : public QObject {
     ContactsWindow w(t.ctx(), QStringLiteral("客户"));
     t.ui().answerFile(t.path(QStringLiteral("没有的文件夹/模版")));
     trigger(w, QStringLiteral("导出模版(通用)"));
-    QCOMPARE(t.ui().messages(), QList<Message>{plain(QStringLiteral("导出模版失败"))});
+    QCOMPARE(t.ui().messages(),
+             QList<Message>{plain(QStringLiteral("导出模版失败\n保存文件失败：模版.csv（文件夹不存在）"))});
   }
 
   void exportGrid() {

@@ -205,7 +205,7 @@ class ContactReaderTest : public QObject {
     QVERIFY(t.db().execute(QStringLiteral("drop table 客户")));
     QVERIFY(reader.start(categoryQuery(ContactBook(), std::nullopt)));
     QVERIFY(failed.wait(10000));
-    QCOMPARE(failed.first().first().toString(), QStringLiteral("no such table: 客户"));
+    QCOMPARE(failed.first().first().toString(), QStringLiteral("数据库操作失败（no such table: 客户）"));
     QVERIFY(!reader.isReading());
     QCOMPARE(finished.size(), 1);
   }

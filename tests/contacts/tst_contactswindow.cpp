@@ -174,6 +174,18 @@ class ContactsWindowTest : public QObject {
     QCOMPARE(grid(again)->view()->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
   }
 
+  // A logout while a book is open empties it and closes it.
+  void logoutEmptiesTheBook() {
+    OpenBook b;
+    ContactsWindow& w = b.w();
+    listAll(w);
+    QVERIFY(grid(w)->rowCount() > 1);
+    emit b.t.ctx().events().loggedOut();
+    QCOMPARE(grid(w)->rowCount(), 1);
+    QCOMPARE(tree(w)->topLevelItemCount(), 0);
+    QVERIFY(!w.isVisible());
+  }
+
   void search_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("phone");
@@ -318,8 +330,8 @@ class ContactsWindowTest : public QObject {
     t.createStore();
     QVERIFY(t.db().execute(QStringLiteral("drop table 客户分类")));
     ContactsWindow w(t.ctx(), QStringLiteral("客户"));
-    QCOMPARE(t.ui().messages(),
-             QList<Message>{plain(QStringLiteral("no such table: 客户分类"), QStringLiteral("加载失败"))});
+    QCOMPARE(t.ui().messages(), QList<Message>{plain(QStringLiteral("数据库操作失败（no such table: 客户分类）"),
+                                                     QStringLiteral("加载失败"))});
     QCOMPARE(lastLog(t), QStringLiteral("错误|读取通讯录失败。sql:select 父名称 from 客户分类"));
     QCOMPARE(treeChildren(w), QStringList{});
 
@@ -331,8 +343,9 @@ class ContactsWindowTest : public QObject {
     clickTreeItem(w, QStringLiteral("全部用户"));
     QVERIFY(waitForRead(w));
     QCOMPARE(t.ui().messages(),
-             (QList<Message>{plain(QStringLiteral("no such table: 客户"), QStringLiteral("查询记录集失败")),
-                             plain(QStringLiteral("no such table: 客户"), QStringLiteral("查询失败"))}));
+             (QList<Message>{
+                 plain(QStringLiteral("数据库操作失败（no such table: 客户）"), QStringLiteral("查询记录集失败")),
+                 plain(QStringLiteral("数据库操作失败（no such table: 客户）"), QStringLiteral("查询失败"))}));
     QVERIFY(!w.isReading());
   }
 
@@ -370,7 +383,7 @@ class ContactsWindowTest : public QObject {
     // The list was read from the root, so the category is a new selection.
     how == QStringLiteral("search") ? clickSearch(w) : clickTreeItem(w, QStringLiteral("未分类"));
     QVERIFY(waitForRead(w));
-    QCOMPARE(t.ui().messages(), QList<Message>{plain(QStringLiteral("malformed JSON"), title)});
+    QCOMPARE(t.ui().messages(), QList<Message>{plain(QStringLiteral("数据库操作失败（malformed JSON）"), title)});
     QCOMPARE(gridColumn(*grid(w), 2), shown);
     QVERIFY(!w.isReading());
   }
@@ -636,8 +649,8 @@ class ContactsWindowTest : public QObject {
                                       "begin select raise(abort, '分类被锁定'); end")));
     t.ui().answerYes();
     trigger(w, QStringLiteral("删除分类"));
-    QCOMPARE(t.ui().messages(),
-             QList<Message>{plain(QStringLiteral("分类被锁定"), QStringLiteral("删除分类【批发】失败"))});
+    QCOMPARE(t.ui().messages(), QList<Message>{plain(QStringLiteral("数据不符合数据库的约束（分类被锁定）"),
+                                                     QStringLiteral("删除分类【批发】失败"))});
     QCOMPARE(t.scalar(QStringLiteral("select count(*) from 客户 where 类型='批发'")), QStringLiteral("2"));
     QCOMPARE(t.rowCount(QStringLiteral("客户分类")), 4);
     QCOMPARE(treeChildren(w), (QStringList{"未分类", "批发", "零售", "空类"}));
@@ -653,41 +666,44 @@ class ContactsWindowTest : public QObject {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("breakage");
     QTest::addColumn<Message>("message");
-    QTest::newRow("add category, look-up fails")
-        << "客户"
-        << ""
-        << "团购"
-        << "增加分类"
-        << "drop table 客户分类"
-        << plain(QStringLiteral("no such table: 客户分类"), QStringLiteral("查询分类失败"), MessageIcon::Warning);
+    QTest::newRow("add category, look-up fails") << "客户"
+                                                 << ""
+                                                 << "团购"
+                                                 << "增加分类"
+                                                 << "drop table 客户分类"
+                                                 << plain(QStringLiteral("数据库操作失败（no such table: 客户分类）"),
+                                                          QStringLiteral("查询分类失败"), MessageIcon::Warning);
     QTest::newRow("add category, insert fails")
         << "供应商"
         << ""
         << "团购"
         << "增加分类"
         << "create trigger no before insert on 供应商分类 begin select raise(abort, '不许增加'); end"
-        << plain(QStringLiteral("不许增加"), QStringLiteral("创建分类失败"), MessageIcon::Warning);
+        << plain(QStringLiteral("数据不符合数据库的约束（不许增加）"), QStringLiteral("创建分类失败"),
+                 MessageIcon::Warning);
     QTest::newRow("delete category, move fails")
         << "客户"
         << "批发"
         << "yes"
         << "删除分类"
         << "create trigger no before update on 客户 begin select raise(abort, '不许移动'); end"
-        << plain(QStringLiteral("不许移动"), QStringLiteral("移除用户到【未分类】失败"));
+        << plain(QStringLiteral("数据不符合数据库的约束（不许移动）"), QStringLiteral("移除用户到【未分类】失败"));
     QTest::newRow("delete customer fails")
         << "客户"
         << "row"
         << "yes"
         << "删除用户"
         << "create trigger no before delete on 客户 begin select raise(abort, '不许删除'); end"
-        << plain(QStringLiteral("不许删除"), QStringLiteral("删除客户失败"), MessageIcon::Information);
+        << plain(QStringLiteral("数据不符合数据库的约束（不许删除）"), QStringLiteral("删除客户失败"),
+                 MessageIcon::Information);
     QTest::newRow("delete supplier fails")
         << "供应商"
         << "row"
         << "yes"
         << "删除用户"
         << "create trigger no before delete on 供应商 begin select raise(abort, '不许删除'); end"
-        << plain(QStringLiteral("不许删除"), QStringLiteral("删除供应商失败"), MessageIcon::Information);
+        << plain(QStringLiteral("数据不符合数据库的约束（不许删除）"), QStringLiteral("删除供应商失败"),
+                 MessageIcon::Information);
   }
   void actionFailures() {
     QFETCH(QString, book);

@@ -185,6 +185,19 @@ class SettingsTest : public QObject {
     QCOMPARE(readAll(path), gbk(QStringLiteral("[a]\r\nb=袁\r\nc=1\r\n")));
   }
 
+  // A value that ends in half a GBK character reads with U+FFFD in its place, and reads the same
+  // after another key of the file was written.
+  void valueEndingInHalfACharacter() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("配置.ini"));
+    writeAll(path, gbk(QStringLiteral("[打印信息]\r\n公司名=青禾")) + "\xD5\r\n");
+    Settings s(path);
+    const QString expected = QStringLiteral("青禾") + QChar(0xFFFD);
+    QCOMPARE(s.read(QStringLiteral("打印信息"), QStringLiteral("公司名")), expected);
+    QVERIFY(s.write(QStringLiteral("次数"), QStringLiteral("销售"), QStringLiteral("1")));
+    QCOMPARE(s.read(QStringLiteral("打印信息"), QStringLiteral("公司名")), expected);
+  }
+
   void asciiFileTakesGbk() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("配置.ini"));

@@ -119,7 +119,9 @@ class GridExportTest : public QObject {
     layOut(grid);
     t.ui().answerFile(t.path(QStringLiteral("没有的目录/x.csv")));
     QVERIFY(!ExportGridCsv(grid, t.ui()));
-    QCOMPARE(t.ui().messages(), QList<Message>({{QStringLiteral("导出失败"), {}, MessageIcon::None}}));
+    QCOMPARE(
+        t.ui().messages(),
+        QList<Message>({{QStringLiteral("导出失败\n保存文件失败：x.csv（文件夹不存在）"), {}, MessageIcon::None}}));
   }
 
   void largeGridIsWrittenWhole() {

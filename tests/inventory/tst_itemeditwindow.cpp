@@ -272,8 +272,8 @@ class ItemEditWindowTest : public QObject {
     ItemEditWindow w(t.ctx());
     fill(w, {"可乐", "", "", "", "1", "", "", ""});
     press(w);
-    QCOMPARE(t.ui().messages(),
-             QList<Message>({{QStringLiteral("库存已锁定"), QStringLiteral("插入失败"), MessageIcon::Warning}}));
+    QCOMPARE(t.ui().messages(), QList<Message>({{QStringLiteral("数据不符合数据库的约束（库存已锁定）"),
+                                                 QStringLiteral("插入失败"), MessageIcon::Warning}}));
     QCOMPARE(box(w, "编辑框名称")->text(), QStringLiteral("可乐"));
     QCOMPARE(logRows(t), QStringList());
     QVERIFY(!t.db().inTransaction());
@@ -287,10 +287,9 @@ class ItemEditWindowTest : public QObject {
     ItemEditWindow w(t.ctx());
     fill(w, {"可乐", "", "", "", "1", "", "", ""});
     press(w);
-    QCOMPARE(
-        t.ui().messages(),
-        QList<Message>({{QStringLiteral("日记已满"), QStringLiteral("记录日记失败，不影响数据"), MessageIcon::None},
-                        {QStringLiteral("插入成功，请刷新"), {}, MessageIcon::None}}));
+    QCOMPARE(t.ui().messages(), QList<Message>({{QStringLiteral("数据不符合数据库的约束（日记已满）"),
+                                                 QStringLiteral("记录日记失败，不影响数据"), MessageIcon::None},
+                                                {QStringLiteral("插入成功，请刷新"), {}, MessageIcon::None}}));
     QCOMPARE(stockNames(t), QStringList({"可乐"}));
     QVERIFY(!t.db().inTransaction());
   }
@@ -351,8 +350,8 @@ class ItemEditWindowTest : public QObject {
     lockStock(t, QStringLiteral("update"));
     ItemEditWindow w(t.ctx(), ItemEditWindow::Mode::Update, {"红茶", "HC", "", "", "", "5", "12元", "15元", ""});
     press(w);
-    QCOMPARE(t.ui().messages(),
-             QList<Message>({{QStringLiteral("库存已锁定"), QStringLiteral("更新失败"), MessageIcon::Warning}}));
+    QCOMPARE(t.ui().messages(), QList<Message>({{QStringLiteral("数据不符合数据库的约束（库存已锁定）"),
+                                                 QStringLiteral("更新失败"), MessageIcon::Warning}}));
     QCOMPARE(logRows(t), QStringList());
   }
 };

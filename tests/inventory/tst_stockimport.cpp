@@ -1,4 +1,5 @@
 #include <QTest>
+#include <QThread>
 
 #include "StockFixture.h"
 #include "TestContext.h"
@@ -256,8 +257,10 @@ class StockImportTest : public QObject {
     const StockImportResult result =
         importStockCsv(t.ctx(), gbk(kHeader + "\r\n可乐,,,,1,,,\r\n坏,,,,2,,,\r\n红茶,,,,3,,,\r\n"));
     QVERIFY(!result.ok);
-    QCOMPARE(result.messages, QList<Message>({{QStringLiteral("这一行不能导入"), QStringLiteral("导入库存失败"), {}},
-                                              {QStringLiteral("导入失败"), {}, {}}}));
+    QCOMPARE(result.messages,
+             QList<Message>(
+                 {{QStringLiteral("数据不符合数据库的约束（这一行不能导入）"), QStringLiteral("导入库存失败"), {}},
+                  {QStringLiteral("导入失败"), {}, {}}}));
     QCOMPARE(t.rowCount(QStringLiteral("库存")), 0);
     QCOMPARE(logRows(t), QStringList());
     QVERIFY(!t.db().inTransaction());
@@ -280,8 +283,54 @@ class StockImportTest : public QObject {
     QVERIFY(t.db().execute(QStringLiteral("drop table 库存")));
     const Outcome unreadable = checkStockEmptyForImport(t.ctx());
     QVERIFY(!unreadable.ok);
-    QCOMPARE(unreadable.message,
-             Message({QStringLiteral("no such table: 库存"), QStringLiteral("查询库存数据失败"), {}}));
+    QCOMPARE(
+        unreadable.message,
+        Message({QStringLiteral("数据库操作失败（no such table: 库存）"), QStringLiteral("查询库存数据失败"), {}}));
+  }
+
+  // Two programs importing the same file into the same empty stock at once: the emptiness check
+  // runs inside each import's own transaction, so one stores the file and the other is refused.
+  void twoImportsAtOnceStoreTheFileOnce() {
+    TestContext t;
+    t.createStore();
+    const auto other = t.otherProgram();
+    QString text = kHeader + QStringLiteral("\r\n");
+    for (int i = 0; i < 2000; ++i) text += QStringLiteral("物品%1,,,,1,,,\r\n").arg(i);
+    const QByteArray file = gbk(text);
+    StockImportResult theirs;
+    QThread* second = QThread::create([&] { theirs = importStockCsv(*other->ctx, file); });
+    second->start();
+    const StockImportResult ours = importStockCsv(t.ctx(), file);
+    QVERIFY(second->wait(60000));
+    delete second;
+    QCOMPARE(int(ours.ok) + int(theirs.ok), 1);
+    const StockImportResult& refused = ours.ok ? theirs : ours;
+    QCOMPARE(
+        refused.messages,
+        QList<Message>({{QStringLiteral("当前库存已有数据，防止数据出现重复错乱，不支持导入\r\n请先清空库存数据再导入"),
+                         {},
+                         MessageIcon::None}}));
+    QCOMPARE(t.rowCount(QStringLiteral("库存")), 2000);
+  }
+
+  // The check that the stock is empty cannot read while another program holds the store: that is
+  // a failure with the engine's reason, never "empty", and nothing is imported.
+  void emptinessCheckUnderALockFails() {
+    TestContext t;
+    t.createStore();
+    addStockRows(t, {sampleStock().first()});
+    const auto other = t.otherProgram();
+    QVERIFY(other->ctx->db().execute(QStringLiteral("begin exclusive")));
+    t.db().setBusyTimeout(20);
+    const QString locked = QStringLiteral("数据库正被其他程序使用（已锁定），请稍后再试（database is locked）");
+    const Outcome check = checkStockEmptyForImport(t.ctx());
+    QVERIFY(!check.ok);
+    QCOMPARE(check.message, Message({locked, QStringLiteral("查询库存数据失败"), {}}));
+    const StockImportResult result = importStockCsv(t.ctx(), gbk(kHeader + "\r\n可乐,,,,1,,,\r\n"));
+    QVERIFY(!result.ok);
+    QCOMPARE(result.messages.first().text, locked);
+    QVERIFY(other->ctx->db().execute(QStringLiteral("rollback")));
+    QCOMPARE(t.rowCount(QStringLiteral("库存")), 1);
   }
 };
 

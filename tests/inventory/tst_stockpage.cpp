@@ -528,7 +528,7 @@ class StockPageTest : public QObject {
     QTest::newRow("item deleted meanwhile") << "gone"
                                             << "库存中已没有物品【可乐】，请刷新";
     QTest::newRow("engine failure") << "locked"
-                                    << "库存已锁定";
+                                    << "数据不符合数据库的约束（库存已锁定）";
     QTest::newRow("right taken away meanwhile") << "right"
                                                 << "你没有权限修改库存";
   }
@@ -913,7 +913,8 @@ class StockPageTest : public QObject {
     click(page, QStringLiteral("超级按钮导出模版"));
     t.ui().answerFile(t.path(QStringLiteral("没有这个目录/模版.csv")));
     click(page, QStringLiteral("超级按钮导出模版"));
-    QCOMPARE(t.ui().messages(), plain(QStringLiteral("打开对话框失败")) + plain(QStringLiteral("导出失败")));
+    QCOMPARE(t.ui().messages(), plain(QStringLiteral("打开对话框失败")) +
+                                    plain(QStringLiteral("导出失败\n保存文件失败：模版.csv（文件夹不存在）")));
   }
 
   void exportWritesTheGrid() {
@@ -935,6 +936,29 @@ class StockPageTest : public QObject {
                  "\"物品名称\",\"物品简称\",\"物品规格\",\"物品型号\",\"单位\",\"当前数量\",\"成本价\","
                  "\"销售价\",\"备注\"\r\n"
                  "\"可乐\",\"KL\",\"500ml\",\"瓶装\",\"瓶\",\"10\",\"2.5元\",\"\",\"夏季,\"\"冰\"\"\"\r\n")));
+  }
+
+  // While another program holds the store, 查询 lists nothing and says why, and 导入库存 stops at
+  // the emptiness check instead of taking the unread stock as empty (no file dialog opens).
+  void storeHeldByAnotherProgram() {
+    TestContext t;
+    t.createStore();
+    addStockRows(t, sampleStock());
+    StockPage page(t.ctx());
+    const auto other = t.otherProgram();
+    QVERIFY(other->ctx->db().execute(QStringLiteral("begin exclusive")));
+    t.db().setBusyTimeout(20);
+    const QString locked = QStringLiteral("数据库正被其他程序使用（已锁定），请稍后再试（database is locked）");
+    query(page, 0, 0);
+    QCOMPARE(page.grid()->rowCount(), 1);
+    QCOMPARE(t.ui().messages(), QList<Message>({{QStringLiteral("读取数据时出错，列表不完整（只列出了0行）：") + locked,
+                                                 QStringLiteral("查询失败"), MessageIcon::Warning}}));
+    t.ui().clear();
+    t.ui().answerYes();
+    click(page, QStringLiteral("超级按钮导入库存"));
+    QCOMPARE(t.ui().messages(), QList<Message>({{locked, QStringLiteral("查询库存数据失败"), MessageIcon::None}}));
+    QVERIFY(other->ctx->db().execute(QStringLiteral("rollback")));
+    QCOMPARE(t.rowCount(QStringLiteral("库存")), int(sampleStock().size()));
   }
 
   void importFromThePage() {

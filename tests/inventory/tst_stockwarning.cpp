@@ -176,7 +176,7 @@ class StockWarningTest : public QObject {
     t.ctx().showStockWarningHint = [&hints](const QString& hint) { hints << hint; };
     QVERIFY(!StockWarningCheck(t.ctx(), QStringLiteral("可乐")));
     QVERIFY(hints.isEmpty());
-    const QString failed = QStringLiteral("错误|预警物品[可乐]失败，原因：no such table: 库存");
+    const QString failed = QStringLiteral("错误|预警物品[可乐]失败，原因：数据库操作失败（no such table: 库存）");
     QCOMPARE(logRows(t), QStringList({failed, failed}));
   }
 
@@ -348,6 +348,24 @@ class StockWarningTest : public QObject {
     QCOMPARE(itemList(w)->model()->rowCount(), 5000);
   }
 
+  // 刷新 while another program holds the store: the item list stays empty and says why.
+  void refreshUnderALockSaysSo() {
+    TestContext t;
+    t.createStore();
+    QVERIFY(t.db().execute(QStringLiteral("insert into 库存(物品名称) values('可乐')")));
+    StockAlertWindow w(t.ctx());
+    const auto other = t.otherProgram();
+    QVERIFY(other->ctx->db().execute(QStringLiteral("begin exclusive")));
+    t.db().setBusyTimeout(20);
+    QTest::mouseClick(button(w, "超级按钮刷新"), Qt::LeftButton);
+    QTRY_VERIFY(!w.isRefreshing());
+    QCOMPARE(
+        t.ui().messages(),
+        QList<Message>({{QStringLiteral("读取数据时出错，列表不完整（只列出了0行）：数据库正被其他程序使用（已锁定），"
+                                        "请稍后再试（database is locked）"),
+                         QStringLiteral("刷新失败"), MessageIcon::Warning}}));
+  }
+
   void failedSaveIsNotReportedAsDone() {
     TestContext t;
     t.createStore();
@@ -355,8 +373,11 @@ class StockWarningTest : public QObject {
     StockAlertWindow w(t.ctx());
     w.addItem(QStringLiteral("可乐"));
     QTest::mouseClick(button(w, "超级按钮保存"), Qt::LeftButton);
-    QCOMPARE(t.ui().messages(),
-             QList<Message>({{QStringLiteral("保存失败，预警列表未能写入文件"), {}, MessageIcon::Warning}}));
+    QCOMPARE(
+        t.ui().messages(),
+        QList<Message>({{QStringLiteral("保存失败，预警列表未能写入文件\n保存文件失败：预警列表（同名的文件夹已存在）"),
+                         {},
+                         MessageIcon::Warning}}));
   }
 
   void closingOnlyHides() {

@@ -35,6 +35,14 @@ void TestContext::loginAsStaff(const QString& account, const QStringList& grante
   ctx_->user().level = CurrentUser::kStaff;
 }
 
+std::unique_ptr<OtherProgram> TestContext::otherProgram() {
+  auto other = std::make_unique<OtherProgram>();
+  other->ctx = std::make_unique<AppContext>(tempDir_.path(), clock_, other->ui);
+  if (!other->ctx->db().open(ctx_->databasePath(), false)) qWarning("the second program cannot open the store");
+  other->ctx->user() = ctx_->user();
+  return other;
+}
+
 int TestContext::rowCount(const QString& table) {
   RecordSet rs;
   if (!rs.prepare(QStringLiteral("select count(*) from %1").arg(quoteIdentifier(table)), db())) return -1;

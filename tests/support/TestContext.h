@@ -7,6 +7,13 @@
 #include "core/AppContext.h"
 #include "core/Clock.h"
 
+// A second copy of the program on the same folder: its own connection to data.db, the same
+// clock and account, its own scripted Interaction.
+struct OtherProgram {
+  ScriptedInteraction ui;
+  std::unique_ptr<AppContext> ctx;
+};
+
 // A fresh program directory for one test case: its own data.db and 配置.ini in a temporary
 // folder, a settable clock and a scripted Interaction.
 class TestContext {
@@ -28,6 +35,9 @@ class TestContext {
   // Adds an account of level 员工 with an empty permission table of the usual columns and
   // makes it the current user.
   void loginAsStaff(const QString& account, const QStringList& grantedPermissions = {});
+
+  // A second program on this folder, its store opened (after createStore).
+  std::unique_ptr<OtherProgram> otherProgram();
 
   // The number of rows of a table (-1 when it cannot be read).
   int rowCount(const QString& table);

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -48,6 +49,29 @@ class CountingSource final : public GridRowSource {
   int delay_;
   bool* destroyed_;
   int next_ = 0;
+};
+
+// Rows "物品i" until the given row, then a failed read.
+class FailingSource final : public GridRowSource {
+ public:
+  explicit FailingSource(int rowsBeforeFailure) : rows_(rowsBeforeFailure) {}
+  bool readRow(GridRowBatch& batch) override {
+    if (next_ >= rows_) {
+      failed_ = true;
+      return false;
+    }
+    batch.addCell({});
+    batch.addCell(QStringLiteral("物品%1").arg(next_++));
+    return true;
+  }
+  QString failure() const override {
+    return failed_ ? QStringLiteral("读写数据库文件时出错（disk I/O error）") : QString();
+  }
+
+ private:
+  int rows_;
+  int next_ = 0;
+  bool failed_ = false;
 };
 
 const QColor kLine(0xD0, 0xD0, 0xD0);
@@ -135,6 +159,8 @@ class TestGridControl : public QObject {
   void layingOutAgainCancelsAFill();
   void fillFromARecordSet();
   void fillFromARecordSetWithAWriter();
+  void fillThatFailsPartWaySaysSo();
+  void recordSetReadUnderALockFails();
 
  private:
   GridControl* grid_ = nullptr;
@@ -753,6 +779,64 @@ void TestGridControl::layingOutAgainCancelsAFill() {
   QCOMPARE(finished.size(), 1);
   QCOMPARE(finished[0][1].toBool(), true);
   QTest::qWait(100);
+  QCOMPARE(g.rowCount(), 1);
+}
+
+// A fill whose reading fails part-way keeps the rows it read, and says that the list is not
+// complete: in a notice at the grid's foot and through fillFailed. The next whole fill clears it.
+void TestGridControl::fillThatFailsPartWaySaysSo() {
+  GridControl& g = *grid_;
+  layOut(g, {70, 150}, 0);
+  QSignalSpy failed(&g, &GridControl::fillFailed);
+  QSignalSpy finished(&g, &GridControl::fillFinished);
+  QVERIFY(g.startFill(std::make_unique<FailingSource>(3)));
+  QVERIFY(finished.wait(10000));
+  const QString text =
+      QStringLiteral("读取数据时出错，列表不完整（只列出了3行）：读写数据库文件时出错（disk I/O error）");
+  QCOMPARE(failed.size(), 1);
+  QCOMPARE(failed[0][0].toInt(), 3);
+  QCOMPARE(failed[0][1].toString(), text);
+  QCOMPARE(finished[0][1].toBool(), false);
+  QCOMPARE(g.rowCount(), 4);
+  QCOMPARE(g.fillError(), QStringLiteral("读写数据库文件时出错（disk I/O error）"));
+  auto* notice = g.findChild<QLabel*>(QStringLiteral("表格读取失败提示"));
+  QVERIFY(notice);
+  QVERIFY(notice->isVisible());
+  QCOMPARE(notice->text(), text);
+
+  layOut(g, {70, 150}, 0);
+  QVERIFY(g.startFill(std::make_unique<CountingSource>(2)));
+  QVERIFY(finished.wait(10000));
+  QVERIFY(!notice->isVisible());
+  QVERIFY(g.fillError().isEmpty());
+  QCOMPARE(failed.size(), 1);
+}
+
+// A RecordSet that cannot read (another connection holds the store locked) ends the fill as a
+// failure with the engine's reason, not as an empty list.
+void TestGridControl::recordSetReadUnderALockFails() {
+  QTemporaryDir dir;
+  Database db;
+  QVERIFY(db.open(dir.filePath(QStringLiteral("data.db"))));
+  QVERIFY(db.execute(QStringLiteral("create table 库存(物品名称 varchar)")));
+  QVERIFY(db.execute(QStringLiteral("insert into 库存 values('可乐')")));
+  db.setBusyTimeout(20);
+  auto records = std::make_unique<RecordSet>();
+  QVERIFY(records->prepare(QStringLiteral("select * from 库存"), db));
+  Database other;
+  QVERIFY(other.open(dir.filePath(QStringLiteral("data.db"))));
+  QVERIFY(other.execute(QStringLiteral("begin exclusive")));
+
+  GridControl& g = *grid_;
+  layOut(g, {70, 150}, 0);
+  QSignalSpy failed(&g, &GridControl::fillFailed);
+  QSignalSpy finished(&g, &GridControl::fillFinished);
+  QVERIFY(g.startFill(std::make_unique<RecordSetRowSource>(std::move(records))));
+  QVERIFY(finished.wait(10000));
+  QCOMPARE(failed.size(), 1);
+  QCOMPARE(failed[0][1].toString(),
+           QStringLiteral("读取数据时出错，列表不完整（只列出了0行）：数据库正被其他程序使用（已"
+                          "锁定），请稍后再试（database is locked）"));
   QCOMPARE(g.rowCount(), 1);
 }
 
