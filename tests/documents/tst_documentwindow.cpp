@@ -353,6 +353,36 @@ class DocumentWindowTest : public QObject {
     QCOMPARE(t.scalar("select 总金额||'|'||实退 from 退货"), QStringLiteral("-3.5|-3.5"));
   }
 
+  // While 提交 runs (here: during the stock warning check), a further press and closing the
+  // window are ignored.
+  void pressAndCloseAreIgnoredWhileSubmitting() {
+    TestContext t;
+    t.createStore();
+    addItem(t, QStringLiteral("可乐"), 10, QStringLiteral("2.5"), QStringLiteral("3.5"));
+    DocumentWindow w(t.ctx(), *documentModeFacts("采购"));
+    QString caption;
+    t.ctx().stockWarningRows = [&w, &caption] {
+      caption = child<QPushButton>(w, "超级按钮提交")->text();
+      QTest::mouseClick(child<QPushButton>(w, "超级按钮提交"), Qt::LeftButton);
+      w.close();
+      return QList<std::pair<QString, QString>>{};
+    };
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    child<QLineEdit>(w, "编辑框客户")->setText(QStringLiteral("供货商甲"));
+    editCell(w, w.grid(LineGridRole::Single), 1, 1, QStringLiteral("可乐"));
+    QTest::mouseClick(child<QRadioButton>(w, "单选框赊账"), Qt::LeftButton);
+    t.ui().answerNo();
+    QTest::mouseClick(child<QPushButton>(w, "超级按钮提交"), Qt::LeftButton);
+    QCOMPARE(caption, QStringLiteral("正在提交"));
+    QCOMPARE(child<QPushButton>(w, "超级按钮提交")->text(), QStringLiteral("提交"));
+    QVERIFY(w.isVisible());
+    QVERIFY(!w.isSubmitting());
+    QCOMPARE(t.ui().messageTexts(), QStringList{"提交成功"});
+    QCOMPARE(t.rowCount("采购"), 1);
+    QCOMPARE(t.scalar("select 是否结款 from 采购"), QStringLiteral("赊账"));
+  }
+
   // Totals of single and exchange modes, as typed in the grids.
   void totalsFollowTheLines_data() {
     QTest::addColumn<QString>("mode");
