@@ -1,6 +1,7 @@
 #include "documents/PrintWindow.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
@@ -56,6 +57,9 @@ bool printToPdf(const GridControl& grid, const QString& path) {
                           std::filesystem::path(path.toStdString()), error);
   if (error) return false;
   temporary.setAutoRemove(false);
+  // The temporary file was made readable by its owner only; a printed form is an ordinary file.
+  QFile::setPermissions(
+      path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
   return true;
 }
 

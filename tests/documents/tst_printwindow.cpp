@@ -361,6 +361,7 @@ class TestPrintWindow : public QObject {
     QCOMPARE(t.ui().messages(),
              (QList<Message>{{QStringLiteral("已打印到PDF文件：") + pdf, QString(), MessageIcon::Information}}));
 
+    QVERIFY(QFile::permissions(pdf) & QFileDevice::ReadOther);
     QProcess p;
     p.start(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
     QVERIFY(p.waitForFinished(60000));
