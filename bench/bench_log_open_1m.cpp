@@ -2,9 +2,9 @@
 // is in the grid and the status reads 读取完毕 (the count of all rows included).
 
 #include <QApplication>
-#include <QSignalSpy>
 
 #include "GeneratedStore.h"
+#include "WaitForSignal.h"
 #include "reports/LogWindow.h"
 #include "ui/GridControl.h"
 
@@ -29,10 +29,8 @@ int main(int argc, char** argv) {
     bench::Stopwatch stopwatch;
     LogWindow window(ctx);
     window.show();
-    if (window.isReading()) {
-      QSignalSpy done(&window, &LogWindow::readingFinished);
-      if (!done.wait(60000)) return fail("log_open_1m: the first page did not come");
-    }
+    if (window.isReading() && !bench::waitForSignal(&window, &LogWindow::readingFinished, 60000))
+      return fail("log_open_1m: the first page did not come");
     const double seconds = stopwatch.seconds();
     auto* grid = window.findChild<GridControl*>(QStringLiteral("高级表格1"));
     if (!grid || grid->rowCount() != 301 || window.statusText(1) != QString::number(kLogRows) ||

@@ -6,12 +6,11 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QPushButton>
-#include <QSignalSpy>
-#include <QTest>
 #include <QTimer>
 
 #include "GeneratedStore.h"
 #include "ReportRows.h"
+#include "WaitForSignal.h"
 #include "core/UnixTime.h"
 #include "reports/PeriodSalesWindow.h"
 #include "ui/GridControl.h"
@@ -68,12 +67,12 @@ int main(int argc, char** argv) {
     longestPause = qMax(longestPause, sinceTick.seconds());
     sinceTick.restart();
   });
-  QSignalSpy done(&window, &PeriodSalesWindow::computed);
   bench::Stopwatch stopwatch;
   ticker.start();
   sinceTick.restart();
-  QTest::mouseClick(compute, Qt::LeftButton);
-  if (!done.wait(1800000)) return fail("period_sales_5m: the computation did not end");
+  QTimer::singleShot(0, compute, &QPushButton::click);
+  if (!bench::waitForSignal(&window, &PeriodSalesWindow::computed, 1800000))
+    return fail("period_sales_5m: the computation did not end");
   const double seconds = stopwatch.seconds();
   ticker.stop();
 

@@ -6,11 +6,11 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QPushButton>
-#include <QSignalSpy>
-#include <QTest>
+#include <QTimer>
 
 #include "GeneratedStore.h"
 #include "ReportRows.h"
+#include "WaitForSignal.h"
 #include "core/UnixTime.h"
 #include "reports/TurnoverWindow.h"
 
@@ -80,10 +80,10 @@ int main(int argc, char** argv) {
 
   double best = -1;
   for (int run = 0; run < 2; ++run) {
-    QSignalSpy done(&window, &TurnoverWindow::computed);
     bench::Stopwatch stopwatch;
-    QTest::mouseClick(compute, Qt::LeftButton);
-    if (!done.wait(600000)) return fail("turnover_1m: the computation did not end");
+    QTimer::singleShot(0, compute, &QPushButton::click);
+    if (!bench::waitForSignal(&window, &TurnoverWindow::computed, 600000))
+      return fail("turnover_1m: the computation did not end");
     const double seconds = stopwatch.seconds();
     best = best < 0 ? seconds : qMin(best, seconds);
   }

@@ -1,7 +1,6 @@
 #include "contacts/ContactReader.h"
 
 #include <QElapsedTimer>
-#include <QThread>
 
 #include "core/Database.h"
 
@@ -22,65 +21,21 @@ void appendCell(const Statement& cursor, int column, ContactRowBlock& block) {
 
 }  // namespace
 
-ContactReader::ContactReader(Database& db, QObject* parent) : QObject(parent), db_(db) {}
+ContactReader::ContactReader(Database& db, QObject* parent) : WorkerRead(parent), db_(db) {}
 
 ContactReader::~ContactReader() {
+  // The worker reads this object's members: it must be gone before they are.
   stop();
 }
 
 bool ContactReader::start(const ContactQuery& query) {
-  if (reading_) return false;
-  if (thread_) {
-    // The worker of the previous read has handed everything over and is ending.
-    thread_->wait();
-    delete thread_;
-    thread_ = nullptr;
-  }
-  reading_ = true;
-  stopRequested_ = false;
-  const quint64 id = ++lastId_;
-  readId_ = id;
-  thread_ = QThread::create([this, id, query] { work(id, query); });
-  thread_->start();
-  return true;
-}
-
-void ContactReader::stop() {
-  if (thread_) {
-    stopRequested_ = true;
-    thread_->wait();
-    delete thread_;
-    thread_ = nullptr;
-  }
-  // Blocks the worker posted before it stopped are still queued; they find no read to join.
-  readId_ = 0;
-  reading_ = false;
-}
-
-void ContactReader::post(quint64 id, std::function<void()> deliver) {
-  QMetaObject::invokeMethod(
-      this,
-      [this, id, deliver = std::move(deliver)] {
-        if (id == readId_) deliver();
-      },
-      Qt::QueuedConnection);
-}
-
-void ContactReader::end(quint64 id) {
-  if (id != readId_) return;
-  readId_ = 0;
-  reading_ = false;
+  return startWork([this, query](quint64 id) { work(id, query); });
 }
 
 void ContactReader::work(quint64 id, const ContactQuery& query) {
   // The worker's own statement on the shared connection; cells are read as the UTF-8 bytes the
   // store holds, without a QString a cell.
-  const auto fail = [this, id](const QString& error) {
-    post(id, [this, id, error] {
-      end(id);
-      emit failed(error);
-    });
-  };
+  const auto fail = [this, id](const QString& error) { postEnd(id, [this, error] { emit failed(error); }); };
   Statement cursor;
   if (!cursor.prepare(db_, query.sql, query.params)) {
     fail(cursor.error());
@@ -115,7 +70,7 @@ void ContactReader::work(quint64 id, const ContactQuery& query) {
     sinceHandOver.restart();
   };
   while (more) {
-    if (stopRequested_.load(std::memory_order_relaxed)) {
+    if (stopRequested()) {
       stopped = true;
       break;
     }
@@ -129,8 +84,5 @@ void ContactReader::work(quint64 id, const ContactQuery& query) {
     fail(cursor.error());
     return;
   }
-  post(id, [this, id, total, stopped] {
-    end(id);
-    emit finished(total, stopped);
-  });
+  postEnd(id, [this, total, stopped] { emit finished(total, stopped); });
 }

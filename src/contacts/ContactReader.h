@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "contacts/ContactBook.h"
+#include "core/WorkerRead.h"
 
 class Database;
-class QThread;
 
 // Rows read by the contact reader: the texts of grid columns 1 to 8, row after row, as the
 // UTF-8 bytes the database holds (the grid keeps its texts as UTF-8 too, so a long list is not
@@ -43,7 +43,7 @@ struct ContactRowBlock {
 // when the first one does). isReading() holds from start() until the last of them has been emitted, so a
 // window that takes it as its reading flag refuses a second read until the rows of the first
 // are all shown.
-class ContactReader : public QObject {
+class ContactReader : public WorkerRead {
   Q_OBJECT
 
  public:
@@ -51,12 +51,9 @@ class ContactReader : public QObject {
   // Stops a read under way and waits for its worker.
   ~ContactReader() override;
 
-  bool isReading() const { return reading_; }
-  // Starts reading in a worker; false (and nothing happens) while a read is under way.
+  // Starts reading in a worker; false (and nothing happens) while a read is under way. stop()
+  // ends the read under way at the next row; no signal of that read follows.
   bool start(const ContactQuery& query);
-  // Makes the read under way end at the next row, waits for its worker and drops whatever it
-  // had not handed over yet; no signal of that read follows. Nothing happens when idle.
-  void stop();
 
  signals:
   void failed(const QString& error);
@@ -66,13 +63,6 @@ class ContactReader : public QObject {
 
  private:
   void work(quint64 id, const ContactQuery& query);
-  void post(quint64 id, std::function<void()> deliver);
-  void end(quint64 id);
 
   Database& db_;
-  QThread* thread_ = nullptr;
-  std::atomic<bool> stopRequested_{false};
-  quint64 readId_ = 0;  // the read whose signals are delivered; 0: none
-  quint64 lastId_ = 0;
-  bool reading_ = false;
 };

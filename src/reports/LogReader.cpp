@@ -2,7 +2,6 @@
 
 #include <QElapsedTimer>
 #include <QStringList>
-#include <QThread>
 #include <QVariantList>
 
 #include "core/Database.h"
@@ -76,65 +75,19 @@ constexpr qint64 kHandOverMs = 40;
 
 }  // namespace
 
-LogReader::LogReader(Database& db, QObject* parent) : QObject(parent), db_(db) {}
+LogReader::LogReader(Database& db, QObject* parent) : WorkerRead(parent), db_(db) {}
 
 LogReader::~LogReader() {
+  // The worker reads this object's members: it must be gone before they are.
   stop();
 }
 
 bool LogReader::start(const LogRead& read) {
-  if (reading_) return false;
-  if (thread_) {
-    thread_->wait();
-    delete thread_;
-    thread_ = nullptr;
-  }
-  reading_ = true;
-  stopRequested_ = false;
-  const quint64 id = ++lastId_;
-  readId_ = id;
-  thread_ = QThread::create([this, id, read] { work(id, read); });
-  thread_->start();
-  return true;
-}
-
-void LogReader::waitForWorker() {
-  if (thread_) thread_->wait();
-}
-
-void LogReader::stop() {
-  if (thread_) {
-    stopRequested_ = true;
-    thread_->wait();
-    delete thread_;
-    thread_ = nullptr;
-  }
-  readId_ = 0;
-  reading_ = false;
-}
-
-void LogReader::post(quint64 id, std::function<void()> deliver) {
-  QMetaObject::invokeMethod(
-      this,
-      [this, id, deliver = std::move(deliver)] {
-        if (id == readId_) deliver();
-      },
-      Qt::QueuedConnection);
-}
-
-void LogReader::end(quint64 id) {
-  if (id != readId_) return;
-  readId_ = 0;
-  reading_ = false;
+  return startWork([this, read](quint64 id) { work(id, read); });
 }
 
 void LogReader::work(quint64 id, const LogRead& read) {
-  const auto fail = [this, id](const QString& error) {
-    post(id, [this, id, error] {
-      end(id);
-      emit failed(error);
-    });
-  };
+  const auto fail = [this, id](const QString& error) { postEnd(id, [this, error] { emit failed(error); }); };
   // The class is a bound value; the statement text is one of two fixed forms.
   const bool filtered = !read.eventClass.isEmpty();
   const QString where = filtered ? QStringLiteral(" where 事件 = ?1") : QString();
@@ -175,7 +128,7 @@ void LogReader::work(quint64 id, const LogRead& read) {
   };
   const auto text = [](std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
   while (cursor.next()) {
-    if (stopRequested_.load(std::memory_order_relaxed)) return;
+    if (stopRequested()) return;
     const std::string_view stamp = cursor.utf8(1);
     const qint64 seconds = QByteArray(stamp.data(), qsizetype(stamp.size())).toLongLong();
     block.push_back(LogRow{UnixTime::displayText(seconds), text(cursor.utf8(2)), text(cursor.utf8(3))});
@@ -186,8 +139,5 @@ void LogReader::work(quint64 id, const LogRead& read) {
     return;
   }
   if (!block.empty()) handOver();
-  post(id, [this, id] {
-    end(id);
-    emit finished();
-  });
+  postEnd(id, [this] { emit finished(); });
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -8,8 +7,9 @@
 #include <optional>
 #include <vector>
 
+#include "core/WorkerRead.h"
+
 class Database;
-class QThread;
 
 // Paging of the operation log viewer.
 namespace LogPaging {
@@ -51,7 +51,7 @@ struct LogRead {
 // emitted on the owner's thread: counted(rows) when asked to count, rowsRead(block) as rows come,
 // then finished(); failed(error) ends a read whose statement cannot be prepared or stepped.
 // isReading() holds from start() until the last signal of the read has been emitted.
-class LogReader : public QObject {
+class LogReader : public WorkerRead {
   Q_OBJECT
 
  public:
@@ -59,14 +59,9 @@ class LogReader : public QObject {
   // Stops a read under way and waits for its worker.
   ~LogReader() override;
 
-  bool isReading() const { return reading_; }
-  // Starts a read; false (and nothing happens) while one is under way.
+  // Starts a read; false (and nothing happens) while one is under way. stop() ends the read under
+  // way at its next row; no further signal of it follows.
   bool start(const LogRead& read);
-  // Waits until the worker has read everything (its rows are still delivered afterwards).
-  void waitForWorker();
-  // Ends the read under way at its next row and drops what it had not handed over; no further
-  // signal of it follows.
-  void stop();
 
  signals:
   void counted(qint64 rows);
@@ -76,13 +71,6 @@ class LogReader : public QObject {
 
  private:
   void work(quint64 id, const LogRead& read);
-  void post(quint64 id, std::function<void()> deliver);
-  void end(quint64 id);
 
   Database& db_;
-  QThread* thread_ = nullptr;
-  std::atomic<bool> stopRequested_{false};
-  quint64 readId_ = 0;
-  quint64 lastId_ = 0;
-  bool reading_ = false;
 };
