@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
   // The part of it that the integrity check of the copy takes, measured once more on its own.
   Database check;
   if (!check.open(QDir(copy.folder).filePath(QStringLiteral("data.db")), false)) return fail("backup_1m: no copy");
+  if (!check.execute(QStringLiteral("PRAGMA mmap_size=1073741824"))) return fail("backup_1m: no memory map");
   const double checkCpuBefore = cpuSeconds(RUSAGE_SELF);
   stopwatch.restart();
   RecordSet rs;

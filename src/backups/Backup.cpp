@@ -101,8 +101,11 @@ class CopyConnection {
     error_ = engineText(db_);
     return false;
   }
-  // The engine's check of the whole file: "ok", or the first problem it found.
+  // The engine's check of the whole file: "ok", or the first problem it found. The file is read
+  // through a memory map: the check looks every row up in its indexes, and reading page by page
+  // through the engine's own cache spends more time in the system than in the check.
   QString integrity() {
+    exec("PRAGMA mmap_size=1073741824");
     QStringList rows;
     if (!column("PRAGMA integrity_check", &rows)) return error_;
     return rows.isEmpty() ? QStringLiteral("?") : rows.first();
