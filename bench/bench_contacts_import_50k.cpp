@@ -94,8 +94,10 @@ int main(int argc, char** argv) {
     bench::Stopwatch stopwatch;
     import->trigger();
     const double seconds = stopwatch.seconds();
-    if (interaction.messages != QStringList{QStringLiteral("导入通讯录完毕，请刷新")} ||
+    if (interaction.messages != QStringList{contactImportDoneText(kRows)} ||
         countRows(QStringLiteral("客户")) != kRows) {
+      std::fprintf(stderr, "contacts_import_50k: the program said: %s\n",
+                   qPrintable(interaction.messages.join(QStringLiteral(" / "))));
       imported = false;
       return -1;
     }

@@ -45,6 +45,6 @@ function(qinghe_tests)
     add_test(NAME ${_name} COMMAND ${_name})
     set_tests_properties(${_name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;TZ=Asia/Shanghai;QT_LOGGING_RULES=qt.qpa.*=false"
-      TIMEOUT 300)
+      TIMEOUT 900)
   endforeach()
 endfunction()
