@@ -30,7 +30,7 @@ ItemLookup lookUpItem(Database& db, const QString& name) {
     return ItemLookup{LookupStatus::Failed, {}};
   }
   if (!rs.step()) return ItemLookup{LookupStatus::Missing, {}};
-  StockItem item{rs.text(1), rs.text(2), rs.text(3), rs.text(4), integerOfText(rs.text(5)), rs.text(6), rs.text(7)};
+  LineItem item{rs.text(1), rs.text(2), rs.text(3), rs.text(4), integerOfText(rs.text(5)), rs.text(6), rs.text(7)};
   return ItemLookup{LookupStatus::Found, item};
 }
 
@@ -44,7 +44,7 @@ TypedNameResult typedName(const LineGridFacts& grid, const ItemLookup& lookup) {
     case LookupStatus::Found:
       break;
   }
-  const StockItem& item = lookup.item;
+  const LineItem& item = lookup.item;
   if (grid.refuseTypedWithoutStock && item.quantity < 1) return {Action::Refuse, kNoStock, {}};
   const QString& price = grid.typedPrice == PriceColumn::Cost ? item.cost : item.price;
   return {Action::Fill, {}, {item.name, item.spec, item.model, item.unit, QStringLiteral("1"), price}};
@@ -64,7 +64,7 @@ QuantityResult typedQuantity(const ItemLookup& lookup, const QString& quantityTe
   return {Action::Recompute, {}};
 }
 
-QStringList pickedLineCells(const StockItem& item, const QString& priceMode) {
+QStringList pickedLineCells(const LineItem& item, const QString& priceMode) {
   const QString& price = priceMode == QStringLiteral("采购") ? item.cost : item.price;
   return {item.name, item.spec, item.model, item.unit, QStringLiteral("1"), price};
 }

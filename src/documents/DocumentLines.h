@@ -18,7 +18,7 @@ struct LineGridFacts;
 // writes to the store.
 
 // A row of 库存 as a document line uses it.
-struct StockItem {
+struct LineItem {
   QString name;
   QString spec;
   QString model;
@@ -32,7 +32,7 @@ enum class LookupStatus { Failed, Missing, Found };
 
 struct ItemLookup {
   LookupStatus status = LookupStatus::Missing;
-  StockItem item;  // the first row of that name when found
+  LineItem item;  // the first row of that name when found
 };
 
 // The 库存 row whose 物品名称 is exactly the name.
@@ -55,7 +55,7 @@ QuantityResult typedQuantity(const ItemLookup& lookup, const QString& quantityTe
 
 // The cells of a picked item for a line: 物品名称, 规格, 型号, 单位, 数量 "1" and the price of the
 // picker's price mode ("采购": 成本价, "销售": 销售价).
-QStringList pickedLineCells(const StockItem& item, const QString& priceMode);
+QStringList pickedLineCells(const LineItem& item, const QString& priceMode);
 
 // A line total: number(数量) times number(单价), as the text of that number.
 QString lineTotalText(const QString& quantity, const QString& price);

@@ -112,7 +112,7 @@ void ItemPickerWindow::pick(int row) {
   if (row < 1 || row >= grid_->rowCount()) return;
   LineGridRole role = LineGridRole::Single;
   if (!pickerTargetGrid(priceMode_, target_, &role)) return;
-  StockItem item;
+  LineItem item;
   item.name = grid_->text(row, Name);
   item.spec = grid_->text(row, Spec);
   item.model = grid_->text(row, Model);
