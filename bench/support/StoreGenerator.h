@@ -11,7 +11,7 @@ struct StoreSize {
   qint64 suppliers = 0;  // rows of 供应商
   qint64 logRows = 0;    // rows of 日记
   std::uint64_t seed = 20261213;
-  qint64 sales = 0;  // rows of 销售, one a minute from 2024-01-01 on; every tenth on credit
+  qint64 sales = 0;      // rows of 销售, one a minute from 2024-01-01 on; every tenth on credit
   qint64 movements = 0;  // rows of 出入库记录, one sale of the generated items after another
 };
 

@@ -230,7 +230,7 @@ class AccountsTest : public QObject {
   void failedSaveChangesNothing_data() {
     QTest::addColumn<QString>("failingRow");
     QTest::addColumn<QList<Message>>("messages");
-    const QString engine = QStringLiteral("写入出错");
+    const QString engine = QStringLiteral("数据不符合数据库的约束（写入出错）");
     QTest::newRow("half-way") << "销售"
                               << QList<Message>{{engine, QStringLiteral("更新权限失败：销售"), MessageIcon::None},
                                                 {QStringLiteral("更新权限失败"), {}, MessageIcon::None}};
@@ -294,8 +294,8 @@ class AccountsTest : public QObject {
     QVERIFY(t.db().execute(
         QStringLiteral("CREATE TRIGGER 故障 BEFORE DELETE ON 账号 BEGIN SELECT RAISE(ABORT, '删除出错'); END")));
     const Accounts::Result r = Accounts::deleteAccount(t.ctx(), QStringLiteral("clerk"));
-    QCOMPARE(r.messages,
-             (QList<Message>{{QStringLiteral("删除出错"), QStringLiteral("删除账号失败"), MessageIcon::None}}));
+    QCOMPARE(r.messages, (QList<Message>{{QStringLiteral("数据不符合数据库的约束（删除出错）"),
+                                          QStringLiteral("删除账号失败"), MessageIcon::None}}));
     QVERIFY(t.db().tableExists(Schema::permissionTableName(QStringLiteral("clerk"))));
     QCOMPARE(t.rowCount(QStringLiteral("账号")), 2);
     QVERIFY(noOpenTransaction(t));
@@ -329,8 +329,8 @@ class AccountsTest : public QObject {
     QVERIFY(t.db().execute(
         QStringLiteral("CREATE TRIGGER 故障 BEFORE UPDATE ON 账号 BEGIN SELECT RAISE(ABORT, '写入出错'); END")));
     const Accounts::Result r = Accounts::changePassword(t.ctx(), QStringLiteral("old"), QStringLiteral("new"));
-    QCOMPARE(r.messages,
-             (QList<Message>{{QStringLiteral("写入出错"), QStringLiteral("修改新密码失败"), MessageIcon::None}}));
+    QCOMPARE(r.messages, (QList<Message>{{QStringLiteral("数据不符合数据库的约束（写入出错）"),
+                                          QStringLiteral("修改新密码失败"), MessageIcon::None}}));
     QCOMPARE(logSentences(t).last(), QStringLiteral("错误:用户[admin]修改新密码失败"));
     QVERIFY(verifyPassword(QStringLiteral("old"), t.scalar(QStringLiteral("select 密码 from 账号"))));
   }

@@ -161,8 +161,8 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(t.ui().messages(), QList<Message>());
 
     chooseItem(accounts, 2);
-    QCOMPARE(t.ui().messages(),
-             says(QStringLiteral("no such table: 丙权限表"), QStringLiteral("查询权限失败"), MessageIcon::Warning));
+    QCOMPARE(t.ui().messages(), says(QStringLiteral("数据库操作失败（no such table: 丙权限表）"),
+                                     QStringLiteral("查询权限失败"), MessageIcon::Warning));
     QCOMPARE(tickedRights(w), expected);
   }
 

@@ -321,7 +321,7 @@ class DocumentSubmissionTest : public QObject {
 
     const SubmissionResult result = submitDocument(t.ctx(), draftFor(mode, grids));
     QVERIFY(!result.stored);
-    QCOMPARE(result.messages, (QList<Message>{Message{"已锁定", title, MessageIcon::None}}));
+    QCOMPARE(result.messages, (QList<Message>{Message{"数据不符合数据库的约束（已锁定）", title, MessageIcon::None}}));
     QCOMPARE(stockOf(t, "A"), QStringLiteral("10"));
     QCOMPARE(stockOf(t, "B"), QStringLiteral("10"));
     QCOMPARE(t.rowCount("出入库记录"), 0);
@@ -375,7 +375,7 @@ class DocumentSubmissionTest : public QObject {
     QVERIFY(!result.stored);
     QStringList shownTitles;
     for (const Message& m : result.messages) {
-      QCOMPARE(m.text, QStringLiteral("已锁定"));
+      QCOMPARE(m.text, QStringLiteral("数据不符合数据库的约束（已锁定）"));
       shownTitles << m.title;
     }
     QCOMPARE(shownTitles, titles);

@@ -324,7 +324,7 @@ class TestPrintForm : public QObject {
     d.orderNumber = QStringLiteral("XS1");
     const Outcome outcome = settleDocument(t.ctx(), d);
     QVERIFY(!outcome.ok);
-    QCOMPARE(outcome.message.text, QStringLiteral("只读的单据"));
+    QCOMPARE(outcome.message.text, QStringLiteral("数据不符合数据库的约束（只读的单据）"));
     QCOMPARE(outcome.message.title, QStringLiteral("修改失败"));
     QCOMPARE(t.scalar(QStringLiteral("select 是否结款 from 销售")), QStringLiteral("赊账"));
     QCOMPARE(t.rowCount(QStringLiteral("日记")), logRows);

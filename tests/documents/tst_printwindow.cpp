@@ -223,7 +223,8 @@ class TestPrintWindow : public QObject {
     w.showRegisterRow(QStringLiteral("销售"), registerRow(t, QStringLiteral("销售"), QStringLiteral("XS1")));
     t.ui().answerYes();
     QTest::mouseClick(child<QPushButton>(w, "超级按钮结款"), Qt::LeftButton);
-    QCOMPARE(t.ui().messages(), (QList<Message>{{QStringLiteral("只读的单据"), QStringLiteral("修改失败")}}));
+    QCOMPARE(t.ui().messages(),
+             (QList<Message>{{QStringLiteral("数据不符合数据库的约束（只读的单据）"), QStringLiteral("修改失败")}}));
     QVERIFY(shown(child<QPushButton>(w, "超级按钮结款")));
     QCOMPARE(child<QLabel>(w, "透明标签标示")->text(), QStringLiteral("***该订单暂未结款***"));
   }

@@ -248,7 +248,7 @@ class TestVoucherWindow : public QObject {
     click(w, "超级按钮提交");
     QCOMPARE(t.ui().messageTexts(), QStringList{QStringLiteral("提交失败")});
     QCOMPARE(t.scalar(QStringLiteral("select 事件||'|'||内容 from 日记 order by rowid desc limit 1")),
-             QStringLiteral("错误|admin创建付款单失败，原因：磁盘已满"));
+             QStringLiteral("错误|admin创建付款单失败，原因：数据不符合数据库的约束（磁盘已满）"));
     checkState(w, true);
     QCOMPARE(child<QLineEdit>(w, "编辑框客户")->text(), QStringLiteral("王五"));
     // The day's counter did not move: the next number is still the first.
