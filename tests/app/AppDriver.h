@@ -11,9 +11,11 @@
 #include <QTest>
 
 #include "GuiTest.h"
+#include "app/FirstUseWindow.h"
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
 #include "app/PictureButton.h"
+#include "app/Startup.h"
 
 template <typename T>
 T* control(QWidget* root, const QString& name) {
@@ -74,4 +76,22 @@ inline void activate(MainWindow& w, const QString& control) {
     QVERIFY2(button, qPrintable(control));
     QTest::mouseClick(button, Qt::LeftButton);
   }
+}
+
+// The first-use window of a start-up, while it exists.
+inline FirstUseWindow* firstUseWindow(Startup& s) {
+  return s.mainWindow() ? s.mainWindow()->findChild<FirstUseWindow*>() : nullptr;
+}
+
+// Types the administrator's name and password (twice) into the first-use window and presses 开账.
+inline void setUpAccountSet(FirstUseWindow* w, const QString& account, const QString& password) {
+  QVERIFY(w);
+  auto* a = control<QLineEdit>(w, QStringLiteral("编辑框账号"));
+  auto* p = control<QLineEdit>(w, QStringLiteral("编辑框密码"));
+  auto* c = control<QLineEdit>(w, QStringLiteral("编辑框确认密码"));
+  a->clear();
+  typeText(a, account);
+  typeText(p, password);
+  typeText(c, password);
+  QTest::mouseClick(control<QPushButton>(w, QStringLiteral("超级按钮开账")), Qt::LeftButton);
 }

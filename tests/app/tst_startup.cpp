@@ -13,22 +13,6 @@
 
 namespace {
 
-FirstUseWindow* firstUseWindow(Startup& s) {
-  return s.mainWindow() ? s.mainWindow()->findChild<FirstUseWindow*>() : nullptr;
-}
-
-void setUpAccountSet(FirstUseWindow* w, const QString& account, const QString& password) {
-  QVERIFY(w);
-  auto* a = control<QLineEdit>(w, QStringLiteral("编辑框账号"));
-  auto* p = control<QLineEdit>(w, QStringLiteral("编辑框密码"));
-  auto* c = control<QLineEdit>(w, QStringLiteral("编辑框确认密码"));
-  a->clear();
-  typeText(a, account);
-  typeText(p, password);
-  typeText(c, password);
-  QTest::mouseClick(control<QPushButton>(w, QStringLiteral("超级按钮开账")), Qt::LeftButton);
-}
-
 void writeFile(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   QVERIFY(f.open(QIODevice::WriteOnly));

@@ -51,10 +51,12 @@ class WholeSaleTest : public QObject {
     t.ui().clear();
 
     // The goods on the shelf and the customer in the book.
-    QVERIFY(t.db().execute(QStringLiteral("insert into 库存(物品名称,简称,规格,型号,单位,数量,成本价,销售价,备注) "
-                                          "values('可乐','KL','500ml','X1','瓶',10,'2.5','3.5','')")));
-    QVERIFY(t.db().execute(QStringLiteral("insert into 客户(类型,用户名,电话,地址,折扣,备注,操作员) "
-                                          "values('未分类','张三','','','','','老板')")));
+    QVERIFY(
+        t.db().execute(QStringLiteral("insert into 库存(物品名称,简称,规格,型号,单位,数量,成本价,销售价,备注) "
+                                      "values('可乐','KL','500ml','X1','瓶',10,'2.5','3.5','')")));
+    QVERIFY(
+        t.db().execute(QStringLiteral("insert into 客户(类型,用户名,电话,地址,折扣,备注,操作员) "
+                                      "values('未分类','张三','','','','','老板')")));
 
     // The sale: two bottles on credit, printed right after it is stored.
     activate(w, QStringLiteral("图形按钮销售"));
@@ -76,7 +78,8 @@ class WholeSaleTest : public QObject {
     QVERIFY(t.ui().messages().isEmpty());
 
     const QString order = QStringLiteral("XS") + QString::number(UnixTime::currentStamp(t.ctx().clock())) + "1";
-    QCOMPARE(t.scalar(QStringLiteral("select 订单号||'|'||客户||'|'||总金额||'|'||实收||'|'||是否结款||'|'||操作员 from 销售")),
+    QCOMPARE(t.scalar(QStringLiteral(
+                 "select 订单号||'|'||客户||'|'||总金额||'|'||实收||'|'||是否结款||'|'||操作员 from 销售")),
              order + QStringLiteral("|张三|7|7|赊账|老板"));
     QCOMPARE(t.scalar(QStringLiteral("select 数量 from 库存")), QStringLiteral("8"));
     QCOMPARE(t.scalar(QStringLiteral("select 数量 from 出入库记录")), QStringLiteral("-2"));
@@ -131,9 +134,10 @@ class WholeSaleTest : public QObject {
     QCOMPARE(marker->text(), QStringLiteral("***已成功结款***"));
     QVERIFY(!named<QPushButton>(view2, QStringLiteral("超级按钮结款"))->isVisible());
     QCOMPARE(t.scalar(QStringLiteral("select 是否结款 from 销售")), QStringLiteral("已结款"));
-    QCOMPARE(t.scalar(QStringLiteral("select group_concat(内容, '|') from 日记 where 事件='事件' and 内容 like '老板%单%'")),
-             QStringLiteral("老板创建了销售单。订单号为：") + order + QStringLiteral("|老板修改销售单：") + order +
-                 QStringLiteral(" 为已结款订单。"));
+    QCOMPARE(
+        t.scalar(QStringLiteral("select group_concat(内容, '|') from 日记 where 事件='事件' and 内容 like '老板%单%'")),
+        QStringLiteral("老板创建了销售单。订单号为：") + order + QStringLiteral("|老板修改销售单：") + order +
+            QStringLiteral(" 为已结款订单。"));
     view2->close();
 
     // The next search shows the sale as paid.

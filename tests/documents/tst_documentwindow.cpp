@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "DocumentDriver.h"
 #include "GuiTest.h"
 #include "TestContext.h"
 #include "contacts/ContactsWindow.h"
@@ -70,23 +71,6 @@ class OnModal {
   bool seen_ = false;
 };
 
-// Types a text into a line grid cell in place and presses Enter; waits until the window has
-// handled the edit.
-void editCell(DocumentWindow& w, GridControl* grid, int row, int column, const QString& text) {
-  QTableView* view = grid->view();
-  const QRect cell = view->visualRect(grid->model().viewIndex(row, column));
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
-  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
-  QPointer<QLineEdit> editor = view->viewport()->findChild<QLineEdit*>();
-  QVERIFY(editor);
-  QSignalSpy handled(&w, &DocumentWindow::editHandled);
-  editor->selectAll();
-  QTest::keyClick(editor, Qt::Key_Delete);
-  typeText(editor, text);
-  QTest::keyClick(editor, Qt::Key_Return);
-  QTRY_COMPARE(handled.size(), 1);
-}
-
 // Double-clicks a row of the picker's list once it is filled.
 void pickRow(ItemPickerWindow* picker, int row) {
   QTRY_VERIFY(!picker->isQueryRunning());
@@ -104,15 +88,6 @@ QStringList line(GridControl* grid, int row) {
 
 QString text(DocumentWindow& w, const QString& name) {
   return child<QLineEdit>(w, name)->text();
-}
-
-void setText(DocumentWindow& w, const QString& name, const QString& value) {
-  auto* box = child<QLineEdit>(w, name);
-  box->setFocus();
-  // Typing over the selection replaces the old text without passing through an empty box.
-  box->selectAll();
-  if (value.isEmpty()) QTest::keyClick(box, Qt::Key_Delete);
-  typeText(box, value);
 }
 
 // The stamp of the test clock's moment, 2024-03-05 09:07:02.
