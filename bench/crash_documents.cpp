@@ -13,8 +13,11 @@
 // VALUE UNIT" lines: documents stored, kills that hit a running child, kills that left a journal
 // (the child was writing), failed checks.
 //
-// Usage: crash_documents [DOCUMENTS] [SEED]     (200 and the time by default)
-//        crash_documents --child DIR DOCUMENTS  (the child; not for people)
+// Receipt and payment vouchers follow the documents in the same way; each must be stored whole
+// (its 开单 row with its own amount) or not at all, and never twice.
+//
+// Usage: crash_documents [DOCUMENTS] [SEED] [VOUCHERS]      (200, the time and 50 by default)
+//        crash_documents --child DIR DOCUMENTS VOUCHERS     (the child; not for people)
 
 #include <signal.h>
 #include <sqlite3.h>
@@ -25,6 +28,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <random>
@@ -33,6 +37,7 @@
 #include "documents/DetailText.h"
 #include "documents/DocumentMode.h"
 #include "documents/DocumentSubmission.h"
+#include "vouchers/Voucher.h"
 
 namespace {
 
@@ -131,8 +136,17 @@ DocumentDraft draftOf(qint64 n) {
   return d;
 }
 
-// The child: stores documents until `target` are stored.
-int runChild(const QString& dir, qint64 target) {
+// The n-th voucher: receipts and payments in turn, an amount of its own.
+VoucherDraft voucherOf(qint64 n) {
+  return VoucherDraft{QStringLiteral("KILLV%1").arg(n, 6, 10, QLatin1Char('0')), QStringLiteral("对象%1").arg(n % 5),
+                      QStringLiteral("%1.5").arg(n + 1), QStringLiteral("第%1张").arg(n + 1)};
+}
+const VoucherKind& voucherKindOf(qint64 n) {
+  return *voucherKind(n % 2 == 0 ? QStringLiteral("收款") : QStringLiteral("付款"));
+}
+
+// The child: stores documents until `target` are stored, then vouchers until `vouchers` are.
+int runChild(const QString& dir, qint64 target, qint64 vouchers) {
   benchstore::QuietInteraction interaction;
   SystemClock clock;
   AppContext ctx(dir, clock, interaction);
@@ -147,6 +161,19 @@ int runChild(const QString& dir, qint64 target) {
     const SubmissionResult result = submitDocument(ctx, draftOf(n));
     if (!result.stored) {
       for (const Message& m : result.messages) std::fprintf(stderr, "%s: %s\n", kName, qPrintable(m.text));
+      return 2;
+    }
+  }
+  qint64 nextVoucher = 0;
+  {
+    StoreReader reader(ctx.databasePath());
+    nextVoucher = reader.number("select count(*) from 开单");
+  }
+  if (nextVoucher < 0) return 3;
+  for (qint64 n = nextVoucher; n < vouchers; ++n) {
+    const Outcome outcome = submitVoucher(ctx, voucherKindOf(n), voucherOf(n));
+    if (!outcome.ok) {
+      std::fprintf(stderr, "%s: %s\n", kName, qPrintable(outcome.message.text));
       return 2;
     }
   }
@@ -192,10 +219,21 @@ bool storeIsSound(const QString& path, const QHash<QString, qint64>& startingSto
       return false;
     }
   }
+  // Every voucher row whole, with its own amount, none twice.
+  if (!store.rows("select 订单号, 金额 from 开单", &rows)) return false;
+  QSet<QString> numbers;
+  for (const QStringList& row : rows) {
+    const qint64 n = row[0].mid(5).toLongLong();
+    if (numbers.contains(row[0]) || row[0] != voucherOf(n).number || row[1] != voucherOf(n).amount) {
+      std::fprintf(stderr, "%s: voucher row %s %s is wrong or twice\n", kName, qPrintable(row[0]), qPrintable(row[1]));
+      return false;
+    }
+    numbers.insert(row[0]);
+  }
   return true;
 }
 
-int runParent(qint64 target, unsigned seed) {
+int runParent(qint64 target, qint64 vouchers, unsigned seed) {
   QTemporaryDir dir;
   StoreSize size;
   size.items = kItems;
@@ -224,18 +262,20 @@ int runParent(qint64 target, unsigned seed) {
   const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
   const QByteArray dirArg = QFile::encodeName(dir.path());
   const QByteArray targetArg = QByteArray::number(target);
+  const QByteArray vouchersArg = QByteArray::number(vouchers);
   int kills = 0;
   int killsInWrite = 0;
   int runs = 0;
   int failedChecks = 0;
   qint64 stored = 0;
-  while (stored < target && runs < 100000) {
+  qint64 storedVouchers = 0;
+  while ((stored < target || storedVouchers < vouchers) && runs < 100000) {
     ++runs;
     const pid_t child = fork();
     if (child < 0) return benchstore::fail("crash_documents: fork failed");
     if (child == 0) {
       execl(self.constData(), self.constData(), "--child", dirArg.constData(), targetArg.constData(),
-            static_cast<char*>(nullptr));
+            vouchersArg.constData(), static_cast<char*>(nullptr));
       _exit(127);
     }
     usleep(static_cast<useconds_t>(delayMs(random)) * 1000);
@@ -253,10 +293,13 @@ int runParent(qint64 target, unsigned seed) {
     if (!storeIsSound(path, startingStock)) ++failedChecks;
     StoreReader reader(path);
     stored = storedDocuments(reader);
-    if (stored < 0) return benchstore::fail("crash_documents: the documents cannot be counted");
+    storedVouchers = reader.number("select count(*) from 开单");
+    if (stored < 0 || storedVouchers < 0) return benchstore::fail("crash_documents: the documents cannot be counted");
   }
   bench::report(QString::fromUtf8(kName), QStringLiteral("documents_stored"), static_cast<double>(stored),
                 QStringLiteral("documents"), 0);
+  bench::report(QString::fromUtf8(kName), QStringLiteral("vouchers_stored"), static_cast<double>(storedVouchers),
+                QStringLiteral("vouchers"), 0);
   bench::report(QString::fromUtf8(kName), QStringLiteral("kills"), kills, QStringLiteral("kills"), 0);
   bench::report(QString::fromUtf8(kName), QStringLiteral("kills_in_write"), killsInWrite, QStringLiteral("kills"), 0);
   bench::report(QString::fromUtf8(kName), QStringLiteral("failed_checks"), failedChecks, QStringLiteral("checks"), 0);
@@ -268,9 +311,12 @@ int runParent(qint64 target, unsigned seed) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
-  if (args.value(1) == QLatin1String("--child")) return runChild(args.value(2), args.value(3).toLongLong());
+  if (args.value(1) == QLatin1String("--child"))
+    return runChild(args.value(2), args.value(3).toLongLong(), args.value(4).toLongLong());
   const qint64 target = args.size() > 1 ? args.value(1).toLongLong() : 200;
   const unsigned seed = args.size() > 2 ? args.value(2).toUInt() : static_cast<unsigned>(time(nullptr));
-  std::fprintf(stderr, "%s: %lld documents, seed %u\n", kName, static_cast<long long>(target), seed);
-  return runParent(target, seed);
+  const qint64 vouchers = args.size() > 3 ? args.value(3).toLongLong() : 50;
+  std::fprintf(stderr, "%s: %lld documents, %lld vouchers, seed %u\n", kName, static_cast<long long>(target),
+               static_cast<long long>(vouchers), seed);
+  return runParent(target, vouchers, seed);
 }
