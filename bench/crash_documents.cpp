@@ -258,7 +258,7 @@ int runParent(qint64 target, qint64 vouchers, unsigned seed) {
   std::mt19937 random(seed);
   // The delay before the kill: long enough that a child gets through its start-up and some
   // documents, short enough that most children die in the middle of one.
-  std::uniform_int_distribution<int> delayMs(20, 400);
+  std::uniform_int_distribution<int> delayMs(10, 120);
   const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
   const QByteArray dirArg = QFile::encodeName(dir.path());
   const QByteArray targetArg = QByteArray::number(target);
