@@ -19,7 +19,7 @@ constexpr int kRows = 1000000;
 const QString kName = QStringLiteral("grid_fill_1m");
 
 // Hands the cells of row n, like the stock list's (the row number's empty cell, name,
-// abbreviation, spec, model, unit, quantity, cost, price, remark, supplier), to addCell.
+// abbreviation, size, model, unit, quantity, cost, price, remark, supplier), to addCell.
 template <class AddCell>
 void stockLikeRow(int n, AddCell&& addCell) {
   const QString number = QString::number(n);

@@ -17,7 +17,7 @@ constexpr qint64 kFirstSaleStamp = 1704038400;
 const char16_t kSyllables[] =
     u"苹果可口乐安慕希红茶黄绿牛奶面包饼干矿泉水啤酒香肠方便瓜子花生糖巧克力洗发沐浴露牙膏毛巾纸";
 const char16_t* const kUnits[] = {u"瓶", u"箱", u"包", u"袋", u"个", u"盒"};
-const char16_t* const kSpecs[] = {u"500ml", u"1L", u"250g", u"24瓶", u"大号", u"小号", u"家庭装"};
+const char16_t* const kSizes[] = {u"500ml", u"1L", u"250g", u"24瓶", u"大号", u"小号", u"家庭装"};
 const char16_t* const kStreets[] = {u"城东路", u"解放路", u"人民路", u"中山路", u"建设路"};
 
 QString word(std::mt19937_64& rng, int length) {
@@ -54,7 +54,7 @@ QString generatedStockCsvLine(qint64 n, std::uint64_t seed) {
   return QStringLiteral("导入%1%2,%3,型号%4,%5,%6,%7,%8,备注%9")
       .arg(word(rng, 2))
       .arg(n)
-      .arg(pick(rng, kSpecs))
+      .arg(pick(rng, kSizes))
       .arg(rng() % 1000)
       .arg(pick(rng, kUnits))
       .arg(rng() % 1000)
@@ -94,7 +94,7 @@ bool generateSales(Database& db, const StoreSize& size, std::mt19937_64& rng) {
       const QString total = QString::number(quantity * 3.5);
       const QString detail =
           QStringList{
-              item,  pick(rng, kSpecs), QString(), pick(rng, kUnits), QString::number(quantity), QStringLiteral("3.5"),
+              item,  pick(rng, kSizes), QString(), pick(rng, kUnits), QString::number(quantity), QStringLiteral("3.5"),
               total, QString()}
               .join(QLatin1Char('&')) +
           QStringLiteral("\r\n");
@@ -139,7 +139,7 @@ bool generateStore(const QString& dir, const StoreSize& size, QString* error) {
       for (qint64 i = 0; i < n; ++i) {
         const QString name = generatedItemName(done + i);
         sql += i ? QStringLiteral(",(?,?,?,?,?,?,?,?,?)") : QStringLiteral("(?,?,?,?,?,?,?,?,?)");
-        values << name << ItemAbbreviation(name) << pick(rng, kSpecs) << QStringLiteral("型号%1").arg(rng() % 1000)
+        values << name << ItemAbbreviation(name) << pick(rng, kSizes) << QStringLiteral("型号%1").arg(rng() % 1000)
                << pick(rng, kUnits) << static_cast<qint64>(rng() % 1000) << price(rng) << price(rng)
                << QStringLiteral("备注");
       }

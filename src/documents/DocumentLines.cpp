@@ -47,7 +47,7 @@ TypedNameResult typedName(const LineGridFacts& grid, const ItemLookup& lookup) {
   const LineItem& item = lookup.item;
   if (grid.refuseTypedWithoutStock && item.quantity < 1) return {Action::Refuse, kNoStock, {}};
   const QString& price = grid.typedPrice == PriceColumn::Cost ? item.cost : item.price;
-  return {Action::Fill, {}, {item.name, item.spec, item.model, item.unit, QStringLiteral("1"), price}};
+  return {Action::Fill, {}, {item.name, item.size, item.model, item.unit, QStringLiteral("1"), price}};
 }
 
 QuantityResult typedQuantity(const ItemLookup& lookup, const QString& quantityText) {
@@ -66,7 +66,7 @@ QuantityResult typedQuantity(const ItemLookup& lookup, const QString& quantityTe
 
 QStringList pickedLineCells(const LineItem& item, const QString& priceMode) {
   const QString& price = priceMode == QStringLiteral("采购") ? item.cost : item.price;
-  return {item.name, item.spec, item.model, item.unit, QStringLiteral("1"), price};
+  return {item.name, item.size, item.model, item.unit, QStringLiteral("1"), price};
 }
 
 QString lineTotalText(const QString& quantity, const QString& price) {

@@ -20,7 +20,7 @@ struct LineGridFacts;
 // A row of 库存 as a document line uses it.
 struct LineItem {
   QString name;
-  QString spec;
+  QString size;
   QString model;
   QString unit;
   qint64 quantity = 0;  // the integer of the stored 数量

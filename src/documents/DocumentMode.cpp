@@ -31,7 +31,7 @@ LineGridFacts gridFacts(const GridRow& row) {
     case LineGridRole::Single:
       g.objectName = QStringLiteral("高级表格通用");
       g.nameHeader = QStringLiteral("物品名称");
-      g.specHeader = QStringLiteral("物品规格");
+      g.sizeHeader = QStringLiteral("物品规格");
       g.modelHeader = QStringLiteral("物品型号");
       g.queryFailure = QStringLiteral("查询失败,导致无法继续,请重试");
       g.updateFailureTitle = QStringLiteral("更新库存失败");
@@ -40,7 +40,7 @@ LineGridFacts gridFacts(const GridRow& row) {
     case LineGridRole::Back:
       g.objectName = QStringLiteral("高级表格原");
       g.nameHeader = QStringLiteral("原物品名称");
-      g.specHeader = QStringLiteral("原物品规格");
+      g.sizeHeader = QStringLiteral("原物品规格");
       g.modelHeader = QStringLiteral("原物品型号");
       g.queryFailure = QStringLiteral("查询【原物品】失败,导致无法继续,请重试");
       g.updateFailureTitle = QStringLiteral("更新【原物品】库存失败");
@@ -49,7 +49,7 @@ LineGridFacts gridFacts(const GridRow& row) {
     case LineGridRole::Given:
       g.objectName = QStringLiteral("高级表格换");
       g.nameHeader = QStringLiteral("换物品名称");
-      g.specHeader = QStringLiteral("换物品规格");
+      g.sizeHeader = QStringLiteral("换物品规格");
       g.modelHeader = QStringLiteral("换物品型号");
       g.queryFailure = QStringLiteral("查询【换物品】失败,导致无法继续,请重试");
       g.updateFailureTitle = QStringLiteral("更新【换物品】库存失败");

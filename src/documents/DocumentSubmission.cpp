@@ -16,7 +16,7 @@ const QString kStockAndCostUpdate = QStringLiteral("update 库存 set 数量=?1,
 const QString kMovementInsert = QStringLiteral(
     "insert into 出入库记录(物品名称,简称,规格,型号,单位,单价,数量,日期) values(?1,?2,?3,?4,?5,?6,?7,?8)");
 
-enum Field { Name = 0, Spec, Model, Unit, Quantity, Price, LineTotal, Remark };
+enum Field { Name = 0, Size, Model, Unit, Quantity, Price, LineTotal, Remark };
 
 // The statement that stores the document row of a mode; the table and column names come from the
 // mode's facts, every value is bound.
@@ -124,7 +124,7 @@ class Submission {
         return;
       }
       const Statement::Result inserted =
-          movement_.run({name, ItemAbbreviation(name), line.fields[Spec], line.fields[Model], line.fields[Unit],
+          movement_.run({name, ItemAbbreviation(name), line.fields[Size], line.fields[Model], line.fields[Unit],
                          line.fields[Price], moved, UnixTime::currentStamp(ctx_.clock())});
       if (inserted == Statement::Result::Error) {
         fail(Message{movement_.error(), grid.movementFailureTitle, MessageIcon::None});

@@ -24,7 +24,7 @@
 
 namespace {
 
-enum Column { Number = 0, Name, Spec, Model, Unit, Quantity, Price, LineTotal, Remark, ColumnCount };
+enum Column { Number = 0, Name, Size, Model, Unit, Quantity, Price, LineTotal, Remark, ColumnCount };
 
 constexpr int kLineFontHeight = 20;
 const QString kSubmitCaption = QStringLiteral("提交");
@@ -187,7 +187,7 @@ void DocumentWindow::layOutGrid(GridControl* grid, const LineGridFacts& facts) {
   grid->setRowCount(2);
   const QStringList headers{{},
                             facts.nameHeader,
-                            facts.specHeader,
+                            facts.sizeHeader,
                             facts.modelHeader,
                             QStringLiteral("单位"),
                             QStringLiteral("数量"),

@@ -13,7 +13,7 @@
 
 namespace {
 
-enum Column { Number = 0, Name, Abbreviation, Spec, Model, Unit, Quantity, Cost, Price, Remark, ColumnCount };
+enum Column { Number = 0, Name, Abbreviation, Size, Model, Unit, Quantity, Cost, Price, Remark, ColumnCount };
 
 const QColor kBlue(0, 0, 255);
 const QColor kOrange(255, 128, 0);
@@ -114,7 +114,7 @@ void ItemPickerWindow::pick(int row) {
   if (!pickerTargetGrid(priceMode_, target_, &role)) return;
   LineItem item;
   item.name = grid_->text(row, Name);
-  item.spec = grid_->text(row, Spec);
+  item.size = grid_->text(row, Size);
   item.model = grid_->text(row, Model);
   item.unit = grid_->text(row, Unit);
   item.cost = grid_->text(row, Cost);

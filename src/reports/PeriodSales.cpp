@@ -78,7 +78,7 @@ PeriodSalesResult computePeriodSales(Database& db, qint64 from, qint64 to, const
       PeriodSalesLine line;
       line.name = fromUtf8(name);
       line.abbreviation = fromUtf8(cursor.utf8(2));
-      line.specification = fromUtf8(cursor.utf8(3));
+      line.size = fromUtf8(cursor.utf8(3));
       line.model = fromUtf8(cursor.utf8(4));
       line.unit = fromUtf8(unit);
       line.quantity = *quantity;
@@ -108,8 +108,7 @@ const QList<int>& periodSalesWidths() {
 }
 
 QStringList periodSalesRow(const PeriodSalesLine& line, qint64 number) {
-  return {QString::number(number), line.name, line.abbreviation, line.specification, line.model, line.unit,
-          line.quantityText()};
+  return {QString::number(number), line.name, line.abbreviation, line.size, line.model, line.unit, line.quantityText()};
 }
 
 QString periodSalesDoneText(const PeriodSalesResult& result) {

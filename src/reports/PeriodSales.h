@@ -14,7 +14,7 @@ struct PeriodSalesLine {
   QString name;  // 物品名称, the grouping key
   // 简称, 规格, 型号 and 单位 of the first movement of that name in the period.
   QString abbreviation;
-  QString specification;
+  QString size;
   QString model;
   QString unit;
   qint64 quantity = 0;  // the sum of 数量, with each movement's sign

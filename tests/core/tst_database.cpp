@@ -284,7 +284,7 @@ class DatabaseTest : public QObject {
     const QString longText = QString(300, QChar(u'长')) + QStringLiteral("尾");
     const QString loneSurrogate = QStringLiteral("坏") + QChar(0xD800);
     struct Row {
-      QString name, spec, remark;
+      QString name, size, remark;
     };
     const QList<Row> rows{{QStringLiteral("a"), QStringLiteral("500ml"), QStringLiteral("短")},
                           {QStringLiteral("乙"), longText, QString()},
@@ -294,9 +294,9 @@ class DatabaseTest : public QObject {
       const Row& r = rows[i];
       const QString count = QString::number(i);
       if (i % 2 == 0) {
-        QCOMPARE(insert.run({r.name, r.spec, i, r.remark}), Statement::Result::Done);
+        QCOMPARE(insert.run({r.name, r.size, i, r.remark}), Statement::Result::Done);
       } else {
-        QCOMPARE(insert.runTexts({&r.name, &r.spec, &count, &r.remark}), Statement::Result::Done);
+        QCOMPARE(insert.runTexts({&r.name, &r.size, &count, &r.remark}), Statement::Result::Done);
       }
     }
     RecordSet read;
@@ -305,7 +305,7 @@ class DatabaseTest : public QObject {
       QVERIFY(read.step());
       const QString name = i == 3 ? QStringLiteral("坏") + QChar(0xFFFD) : rows[i].name;
       QCOMPARE(read.text(1), name);
-      QCOMPARE(read.text(2), rows[i].spec);
+      QCOMPARE(read.text(2), rows[i].size);
       QCOMPARE(read.integer(3), qint64(i));
       QCOMPARE(read.text(4), rows[i].remark);
     }

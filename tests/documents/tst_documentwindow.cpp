@@ -33,10 +33,10 @@ T* child(QWidget& parent, const QString& name) {
 }
 
 void addItem(TestContext& t, const QString& name, int quantity, const QString& cost, const QString& price,
-             const QString& spec = QStringLiteral("500ml")) {
+             const QString& size = QStringLiteral("500ml")) {
   QVERIFY2(t.db().execute(QStringLiteral("insert into 库存(物品名称,简称,规格,型号,单位,数量,成本价,销售价,备注) "
                                          "values(?1,'',?2,'X1','瓶',?3,?4,?5,'')"),
-                          {name, spec, quantity, cost, price}),
+                          {name, size, quantity, cost, price}),
            qPrintable(t.db().lastError()));
 }
 

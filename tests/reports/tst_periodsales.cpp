@@ -15,7 +15,7 @@ namespace {
 struct Movement {
   QString name;
   QString abbreviation;
-  QString specification;
+  QString size;
   QString model;
   QString unit;
   QVariant quantity;  // an integer, or a text that is no number
@@ -25,7 +25,7 @@ struct Movement {
 void insert(TestContext& t, const Movement& m) {
   QVERIFY2(t.db().execute(QStringLiteral("insert into 出入库记录(物品名称,简称,规格,型号,单位,单价,数量,日期) "
                                          "values(?1,?2,?3,?4,?5,'1',?6,?7)"),
-                          {m.name, m.abbreviation, m.specification, m.model, m.unit, m.quantity, m.date}),
+                          {m.name, m.abbreviation, m.size, m.model, m.unit, m.quantity, m.date}),
            qPrintable(t.db().lastError()));
 }
 
