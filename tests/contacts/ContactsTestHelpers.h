@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+#include "GridTexts.h"
 #include "TestContext.h"
 #include "contacts/ContactsWindow.h"
 #include "ui/GridControl.h"
@@ -133,12 +134,6 @@ inline QList<QStringList> gridRows(GridControl& g) {
     rows << cells;
   }
   return rows;
-}
-
-inline QStringList gridColumn(GridControl& g, int column) {
-  QStringList texts;
-  for (int r = 1; r < g.rowCount(); ++r) texts << g.text(r, column);
-  return texts;
 }
 
 inline Message plain(const QString& text, const QString& title = {}, MessageIcon icon = MessageIcon::None) {

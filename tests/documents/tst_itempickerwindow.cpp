@@ -5,6 +5,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "GridTexts.h"
 #include "GuiTest.h"
 #include "TestContext.h"
 #include "documents/ItemPickerWindow.h"
@@ -32,12 +33,6 @@ void addItems(TestContext& t) {
                             r),
              qPrintable(t.db().lastError()));
   }
-}
-
-QStringList names(const GridControl& grid) {
-  QStringList texts;
-  for (int r = 1; r < grid.rowCount(); ++r) texts << grid.text(r, 1);
-  return texts;
 }
 
 void doubleClick(GridControl& grid, int row) {
@@ -99,7 +94,7 @@ class ItemPickerWindowTest : public QObject {
     typeText(child<QLineEdit>(picker, "编辑框库存关键字"), text);
     QTest::mouseClick(child<QPushButton>(picker, "超级按钮查询"), Qt::LeftButton);
     QTRY_VERIFY(!picker.isQueryRunning());
-    QCOMPARE(names(*picker.grid()), listed);
+    QCOMPARE(gridColumn(*picker.grid(), 1), listed);
   }
 
   // The price of the price mode, whether the cost column is in sight or not, and the grid of the
@@ -167,7 +162,7 @@ class ItemPickerWindowTest : public QObject {
     QVERIFY(t.db().execute(QStringLiteral("drop table 库存")));
     QTest::mouseClick(child<QPushButton>(picker, "超级按钮查询"), Qt::LeftButton);
     QCOMPARE(t.ui().messageTexts(), QStringList{"打开记录集失败"});
-    QCOMPARE(names(*picker.grid()), (QStringList{"可乐", "红茶", "绿茶"}));
+    QCOMPARE(gridColumn(*picker.grid(), 1), (QStringList{"可乐", "红茶", "绿茶"}));
   }
 };
 

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "GridTexts.h"
 #include "GuiTest.h"
 #include "StockFixture.h"
 #include "TestContext.h"
@@ -49,12 +50,6 @@ void query(StockPage& page, int field, int comparison, const QString& keyword = 
   typeText(quantityBox, quantity);
   click(page, QStringLiteral("超级按钮查询"));
   QTRY_VERIFY(!page.isQueryRunning());
-}
-
-QStringList gridColumn(const GridControl& grid, int column) {
-  QStringList texts;
-  for (int r = 1; r < grid.rowCount(); ++r) texts << grid.text(r, column);
-  return texts;
 }
 
 QList<Message> plain(const QString& text) {

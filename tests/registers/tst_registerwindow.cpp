@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "GridTexts.h"
 #include "GuiTest.h"
 #include "RegisterFixture.h"
 #include "TestContext.h"
@@ -76,12 +77,6 @@ QStringList status(const RegisterWindow& w) {
 QStringList statusOf(const QString& rows, const QString& pages, const QString& page, const QString& state) {
   return {QStringLiteral("总条数："),   rows, QStringLiteral("总页数："), pages,
           QStringLiteral("当前页数："), page, QStringLiteral("状态："),   state};
-}
-
-QStringList column(const GridControl& grid, int c) {
-  QStringList texts;
-  for (int r = 1; r < grid.rowCount(); ++r) texts << grid.text(r, c);
-  return texts;
 }
 
 QList<Message> plain(const QString& text) {
@@ -359,7 +354,7 @@ class TestRegisterWindow : public QObject {
     QCOMPARE(t.ui().messages(), plain(QStringLiteral("当前已是尾页了")));
     search(w);
     QCOMPARE(status(w), statusOf("3", "1", "1", "加载完毕"));
-    QCOMPARE(column(*w.grid(), 1), (QStringList{"XS0001", "XS0002", "XS0003"}));
+    QCOMPARE(gridColumn(*w.grid(), 1), (QStringList{"XS0001", "XS0002", "XS0003"}));
   }
 
   // Each search item searches its own column, a contained text, matched literally.
@@ -399,7 +394,7 @@ class TestRegisterWindow : public QObject {
     addVoucher(t, QStringLiteral("FK-1"), QStringLiteral("付款单"), QStringLiteral("李四"), QStringLiteral("20"), s);
     RegisterWindow w(t.ctx(), kind);
     search(w, text, item);
-    QCOMPARE(column(*w.grid(), 1), orders);
+    QCOMPARE(gridColumn(*w.grid(), 1), orders);
     QCOMPARE(w.statusText(1), QString::number(orders.size()));
   }
 
@@ -426,8 +421,8 @@ class TestRegisterWindow : public QObject {
     child<QDateTimeEdit>(w, QStringLiteral("日期框1"))->setDateTime(from);
     child<QDateTimeEdit>(w, QStringLiteral("日期框2"))->setDateTime(to);
     search(w);
-    QCOMPARE(column(*w.grid(), 1), (QStringList{"after start", "before end"}));
-    QCOMPARE(column(*w.grid(), 8), (QStringList{"2024年3月1日0时0分1秒", "2024年3月1日23时59分59秒"}));
+    QCOMPARE(gridColumn(*w.grid(), 1), (QStringList{"after start", "before end"}));
+    QCOMPARE(gridColumn(*w.grid(), 8), (QStringList{"2024年3月1日0时0分1秒", "2024年3月1日23时59分59秒"}));
 
     QTest::mouseClick(useDates, Qt::LeftButton, {}, QPoint(5, useDates->height() / 2));
     QVERIFY(!child<QWidget>(w, QStringLiteral("图片框1"))->isVisible());
