@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -15,6 +17,7 @@
 #include <QTreeWidget>
 #include <cstdio>
 
+#include "admin/SettingsWindow.h"
 #include "app/FirstUseWindow.h"
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
@@ -24,9 +27,17 @@
 #include "core/Clock.h"
 #include "core/FirstUse.h"
 #include "core/Interaction.h"
+#include "documents/DocumentMode.h"
+#include "documents/DocumentWindow.h"
+#include "documents/PrintWindow.h"
 #include "inventory/ItemEditWindow.h"
 #include "inventory/StockPage.h"
 #include "inventory/StockWarning.h"
+#include "registers/RegisterWindow.h"
+#include "reports/LogWindow.h"
+#include "reports/TurnoverWindow.h"
+#include "ui/GridControl.h"
+#include "vouchers/VoucherWindow.h"
 
 namespace {
 
@@ -151,6 +162,123 @@ bool saveContacts(AppContext& ctx, QWidget* parent, const QString& outDir) {
   return ok;
 }
 
+template <typename T>
+T* named(QWidget* window, const char* name) {
+  auto* widget = window->findChild<T*>(QString::fromUtf8(name));
+  if (!widget) std::fprintf(stderr, "no control %s\n", name);
+  return widget;
+}
+
+void type(QWidget* window, const char* box, const char* text) {
+  if (auto* edit = named<QLineEdit>(window, box)) edit->setText(QString::fromUtf8(text));
+}
+
+// Waits until a window's signal has come, at most ten seconds.
+template <typename Window, typename Signal>
+void waitFor(Window* window, Signal signal) {
+  QEventLoop loop;
+  QObject::connect(window, signal, &loop, &QEventLoop::quit);
+  QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// A sale to a customer: the lines as the item picker writes them (name, size, model, unit,
+// quantity, price), then 提交 unless only the picture of the filled form is wanted.
+bool makeSale(AppContext& ctx, QWidget* parent, const char* customer, const QList<QStringList>& lines, bool credit,
+              const char* remark, const QString& pictureDir = {}) {
+  const DocumentModeFacts* mode = documentModeFacts(QStringLiteral("销售"));
+  DocumentWindow window(ctx, *mode, parent);
+  window.show();
+  settle(200);
+  type(&window, "编辑框客户", customer);
+  GridControl* grid = window.grid(LineGridRole::Single);
+  for (int i = 0; i < lines.size(); ++i) {
+    grid->setCursorCell(i + 1, 1);
+    window.takePickedItem(LineGridRole::Single, lines[i]);
+  }
+  named<QRadioButton>(&window, credit ? "单选框赊账" : "单选框结款")->click();
+  type(&window, "编辑框备注", remark);
+  grid->setCursorCell(1, 1);
+  settle(200);
+  bool ok = true;
+  if (!pictureDir.isEmpty()) ok = save(&window, pictureDir, QStringLiteral("document-sale.png"));
+  window.submit();  // "是否打印单据?" is answered No
+  if (!window.isSubmitted()) {
+    std::fprintf(stderr, "the demo sale was not stored\n");
+    ok = false;
+  }
+  window.close();
+  return ok;
+}
+
+bool saveVoucher(AppContext& ctx, QWidget* parent, const QString& outDir) {
+  VoucherWindow window(ctx, QStringLiteral("收款"), parent);
+  window.show();
+  settle(200);
+  named<QPushButton>(&window, "超级按钮创建")->click();
+  type(&window, "编辑框客户", "城东文具店");
+  type(&window, "编辑框金额", "1200");
+  type(&window, "编辑框备注", "收回二月货款");
+  settle(200);
+  const bool ok = save(&window, outDir, QStringLiteral("voucher.png"));
+  window.close();
+  return ok;
+}
+
+bool saveRegisterAndPrintView(AppContext& ctx, QWidget* parent, const QString& outDir) {
+  RegisterWindow window(ctx, QStringLiteral("销售"), parent);
+  window.show();
+  settle(200);
+  named<QPushButton>(&window, "超级按钮搜索")->click();
+  waitFor(&window, &RegisterWindow::pageLoaded);
+  settle(200);
+  bool ok = save(&window, outDir, QStringLiteral("register-sales.png"));
+  GridControl* grid = window.grid();
+  QStringList row;
+  for (int c = 0; c < grid->columnCount(); ++c) row << grid->text(1, c);
+  PrintWindow print(ctx, &window);
+  print.showRegisterRow(QStringLiteral("销售"), row);
+  print.show();
+  settle(300);
+  ok = save(&print, outDir, QStringLiteral("print-view.png")) && ok;
+  print.close();
+  window.close();
+  return ok;
+}
+
+bool saveTurnover(AppContext& ctx, QWidget* parent, const QString& outDir) {
+  TurnoverWindow window(ctx, parent);
+  window.show();
+  named<QDateEdit>(&window, "日期框1")->setDate(QDate(2024, 3, 1));
+  named<QDateEdit>(&window, "日期框2")->setDate(QDate(2024, 3, 6));
+  named<QPushButton>(&window, "超级按钮计算")->click();
+  waitFor(&window, &TurnoverWindow::computed);
+  settle(300);
+  const bool ok = save(&window, outDir, QStringLiteral("turnover.png"));
+  window.close();
+  return ok;
+}
+
+bool saveLog(AppContext& ctx, QWidget* parent, const QString& outDir) {
+  LogWindow window(ctx, parent);
+  window.show();
+  named<QPushButton>(&window, "超级按钮查询日记")->click();
+  waitFor(&window, &LogWindow::readingFinished);
+  settle(200);
+  const bool ok = save(&window, outDir, QStringLiteral("log.png"));
+  window.close();
+  return ok;
+}
+
+bool saveSettings(AppContext& ctx, QWidget* parent, const QString& outDir) {
+  SettingsWindow window(ctx, parent);
+  window.show();
+  settle(200);
+  const bool ok = save(&window, outDir, QStringLiteral("settings.png"));
+  window.close();
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -168,7 +296,8 @@ int main(int argc, char* argv[]) {
   QDir(dataDir).removeRecursively();
   QDir().mkpath(dataDir);
 
-  SettableClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 30, 0), Qt::UTC));
+  // The shop's own time, as the real clock gives it.
+  SettableClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 30, 0)));
   UnattendedInteraction interaction;
   AppContext ctx(QDir(dataDir).absolutePath(), clock, interaction);
   bool ok = saveFirstUse(ctx, outDir);
@@ -223,6 +352,23 @@ int main(int argc, char* argv[]) {
   }
   settle(200);
   ok = save(w, outDir, QStringLiteral("main-window-stock-warning.png")) && ok;
+
+  // A morning's trade: a cash sale, a sale on credit (its form pictured before 提交), a receipt.
+  clock.set(QDateTime(QDate(2024, 3, 5), QTime(10, 15, 0)));
+  ok = makeSale(ctx, w, "王老师", {{"五号电池", "AA", "碱性", "节", "8", "1.5"}}, false, "") && ok;
+  clock.set(QDateTime(QDate(2024, 3, 5), QTime(11, 40, 0)));
+  ok = makeSale(ctx, w, "城东文具店",
+                {{"得力中性笔0.5mm", "0.5mm", "S01", "支", "60", "2.5"},
+                 {"晨光A4笔记本", "A4", "80页", "本", "20", "8"},
+                 {"透明胶带", "48mm", "100m", "卷", "10", "4"}},
+                true, "月底结账", outDir) &&
+       ok;
+  clock.set(QDateTime(QDate(2024, 3, 5), QTime(12, 5, 0)));
+  ok = saveVoucher(ctx, w, outDir) && ok;
+  ok = saveRegisterAndPrintView(ctx, w, outDir) && ok;
+  ok = saveTurnover(ctx, w, outDir) && ok;
+  ok = saveLog(ctx, w, outDir) && ok;
+  ok = saveSettings(ctx, w, outDir) && ok;
 
   w->close();
   return ok ? 0 : 1;

@@ -160,6 +160,7 @@ class TestTurnover : public QObject {
   void sums_data();
   void sums();
   void grandTotalAndNote();
+  void datesStandInsideTheBrackets();
   void chartBars();
   void aboveAMillion();
   void emptyPeriod();
@@ -225,6 +226,38 @@ void TestTurnover::grandTotalAndNote() {
   QCOMPARE(labelText(fixture_->w(), QStringLiteral("透明标签非数字")),
            QStringLiteral("其中2条单据的金额不是数字，按0计算"));
   QVERIFY(fixture_->t.ui().messages().isEmpty());
+}
+
+// The sentence keeps its words, and no stroke of it is drawn where the dates are drawn.
+void TestTurnover::datesStandInsideTheBrackets() {
+  TurnoverWindow& w = fixture_->w();
+  auto* sentence = w.findChild<QLabel*>(QStringLiteral("透明标签18"));
+  QVERIFY(sentence);
+  QCOMPARE(sentence->text(), QStringLiteral("计算出【            】至【            】的总营业额为："));
+  const QImage drawn = sentence->grab().toImage();
+  QList<int> inkColumns;
+  for (int x = 0; x < drawn.width(); ++x)
+    for (int y = 0; y < drawn.height(); ++y) {
+      const QRgb pixel = drawn.pixel(x, y);
+      if (qAlpha(pixel) > 128 && qGray(pixel) < 128) {
+        inkColumns << sentence->x() + x;
+        break;
+      }
+    }
+  QVERIFY(inkColumns.size() > 100);  // the sentence itself is drawn
+  for (const char* name : {"透明标签时1", "透明标签时2"}) {
+    auto* date = w.findChild<QLabel*>(QString::fromUtf8(name));
+    QVERIFY(date);
+    const int width = date->fontMetrics().horizontalAdvance(date->text());
+    const int left = date->x() + (date->width() - width) / 2;
+    for (int x : inkColumns)
+      QVERIFY2(x < left || x >= left + width,
+               qPrintable(QStringLiteral("%1 (drawn at %2..%3) lies over the sentence at %4")
+                              .arg(date->text())
+                              .arg(left)
+                              .arg(left + width)
+                              .arg(x)));
+  }
 }
 
 void TestTurnover::chartBars() {
