@@ -9,6 +9,7 @@
 #include "core/AppContext.h"
 #include "reports/ReportPeriod.h"
 #include "ui/GridControl.h"
+#include "ui/SpacedLabel.h"
 
 namespace {
 
@@ -22,10 +23,12 @@ PeriodSalesWindow::PeriodSalesWindow(AppContext& ctx, QWidget* parent) : QWidget
   setWindowTitle(kCaption);
   resize(989, 700);
 
-  auto* dates = new QLabel(QStringLiteral("日期:                       至"), this);
+  // "至" stands between the two date boxes (the first ends at 170, the second starts at 200).
+  const int datesX = 8;
+  const int room = 49 + 121 + 8 - datesX - fontMetrics().horizontalAdvance(QStringLiteral("日期:"));
+  auto* dates = new SpacedLabel(QStringLiteral("日期:                       至"), room, this);
   dates->setObjectName(QStringLiteral("透明标签1"));
-  dates->setAttribute(Qt::WA_TranslucentBackground);
-  dates->setGeometry(8, 9, 371, 32);
+  dates->setGeometry(datesX, 9, 371, 32);
   // The boxes choose days; the bounds of the period keep the time of day of the opening.
   const QDateTime now = ctx_.clock().now();
   timeOfDay_ = now.time();

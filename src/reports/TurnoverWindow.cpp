@@ -11,14 +11,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QValueAxis>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "core/AppContext.h"
 #include "reports/ReportPeriod.h"
+#include "ui/SpacedLabel.h"
 
 namespace {
 
@@ -53,61 +52,6 @@ QLabel* transparentLabel(const QString& text, QWidget* parent, const QString& na
   return label;
 }
 
-// A sentence whose runs of blanks leave room for texts laid over them (the dates of the period in
-// "计算出【  】至【  】…"). Its text stays the sentence; each run of blanks is drawn at least `room`
-// pixels wide, since blanks are too narrow in most fonts to hold a date.
-class SentenceWithRoom final : public QLabel {
- public:
-  SentenceWithRoom(const QString& text, int room, QWidget* parent) : QLabel(text, parent), room_(room) {
-    setAttribute(Qt::WA_TranslucentBackground);
-  }
-
-  // Where the n-th run of blanks starts in the label, and how wide it is drawn.
-  int runX(int n) const {
-    int x = 0;
-    for (const QString& piece : pieces()) {
-      if (isRun(piece) && n-- == 0) return x;
-      x += pieceWidth(piece);
-    }
-    return x;
-  }
-  int runWidth() const { return std::max(room_, 0); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setPen(palette().color(foregroundRole()));
-    int x = 0;
-    for (const QString& piece : pieces()) {
-      const int width = pieceWidth(piece);
-      if (!isRun(piece)) painter.drawText(QRect(x, 0, width, height()), Qt::AlignLeft | Qt::AlignVCenter, piece);
-      x += width;
-    }
-  }
-
- private:
-  static bool isRun(const QString& piece) { return piece.startsWith(QLatin1Char(' ')); }
-  QStringList pieces() const {
-    QStringList list;
-    static const QRegularExpression runs(QStringLiteral(" +"));
-    int from = 0;
-    for (auto it = runs.globalMatch(text()); it.hasNext();) {
-      const QRegularExpressionMatch m = it.next();
-      if (m.capturedStart() > from) list << text().mid(from, m.capturedStart() - from);
-      list << m.captured();
-      from = m.capturedEnd();
-    }
-    if (from < text().size()) list << text().mid(from);
-    return list;
-  }
-  int pieceWidth(const QString& piece) const {
-    const int width = fontMetrics().horizontalAdvance(piece);
-    return isRun(piece) ? std::max(width, room_) : width;
-  }
-
-  int room_;
-};
-
 }  // namespace
 
 TurnoverWindow::TurnoverWindow(AppContext& ctx, QWidget* parent) : QWidget(parent, Qt::Window), ctx_(ctx) {
@@ -123,11 +67,11 @@ TurnoverWindow::TurnoverWindow(AppContext& ctx, QWidget* parent) : QWidget(paren
   // The dates are laid over the sentence's brackets, each run of blanks as wide as the longest date.
   const int room = fromText_->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00")) + 8;
   auto* sentence =
-      new SentenceWithRoom(QStringLiteral("计算出【            】至【            】的总营业额为："), room, this);
+      new SpacedLabel(QStringLiteral("计算出【            】至【            】的总营业额为："), room, this);
   sentence->setObjectName(QStringLiteral("透明标签18"));
   sentence->setGeometry(18, 495, 510, 32);
-  fromText_->setGeometry(sentence->x() + sentence->runX(0), 498, sentence->runWidth(), 26);
-  toText_->setGeometry(sentence->x() + sentence->runX(1), 498, sentence->runWidth(), 26);
+  fromText_->setGeometry(sentence->x() + sentence->runX(0), 498, sentence->runWidth(0), 26);
+  toText_->setGeometry(sentence->x() + sentence->runX(1), 498, sentence->runWidth(1), 26);
   fromText_->setAlignment(Qt::AlignCenter);
   toText_->setAlignment(Qt::AlignCenter);
   fromText_->raise();
@@ -164,7 +108,7 @@ void TurnoverWindow::buildPeriod() {
   // "至" stands between the two date boxes (the first ends at 194, the second starts at 224).
   const int datesX = 32;
   const int room = 73 + 121 + 8 - datesX - periodBox_->fontMetrics().horizontalAdvance(QStringLiteral("日期:"));
-  auto* dates = new SentenceWithRoom(QStringLiteral("日期:                       至"), room, periodBox_);
+  auto* dates = new SpacedLabel(QStringLiteral("日期:                       至"), room, periodBox_);
   dates->setObjectName(QStringLiteral("透明标签1"));
   dates->setGeometry(datesX, 23, 200, 32);
 

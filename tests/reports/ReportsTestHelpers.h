@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 #include <QDateTimeEdit>
+#include <QImage>
+#include <QLabel>
 #include <QTest>
 #include <QWidget>
 
@@ -40,6 +42,37 @@ inline qint64 inPeriod(int day) {
 inline void choosePeriod(QWidget& w, const QDate& from, const QDate& to) {
   child<QDateTimeEdit>(w, QStringLiteral("日期框1"))->setDate(from);
   child<QDateTimeEdit>(w, QStringLiteral("日期框2"))->setDate(to);
+}
+
+// The columns, in the label's parent, where the label draws dark strokes.
+inline QList<int> inkColumns(QLabel& label) {
+  const QImage drawn = label.grab().toImage();
+  QList<int> columns;
+  for (int x = 0; x < drawn.width(); ++x)
+    for (int y = 0; y < drawn.height(); ++y) {
+      const QRgb pixel = drawn.pixel(x, y);
+      if (qAlpha(pixel) > 128 && qGray(pixel) < 128) {
+        columns << label.x() + x;
+        break;
+      }
+    }
+  return columns;
+}
+
+// "至" of the caption 透明标签1 is drawn in the gap between the two date boxes, not under them.
+inline void checkToBetweenDateBoxes(QWidget& w) {
+  auto* caption = child<QLabel>(w, QStringLiteral("透明标签1"));
+  auto* from = child<QDateTimeEdit>(w, QStringLiteral("日期框1"));
+  auto* to = child<QDateTimeEdit>(w, QStringLiteral("日期框2"));
+  QVERIFY(caption && from && to);
+  QCOMPARE(caption->text(), QStringLiteral("日期:                       至"));
+  QCOMPARE(caption->parentWidget(), from->parentWidget());
+  int inGap = 0;
+  for (int x : inkColumns(*caption)) {
+    QVERIFY2(x < from->x() || x >= from->x() + from->width(), "a stroke of the caption lies under the first date box");
+    if (x >= from->x() + from->width() && x < to->x()) ++inGap;
+  }
+  QVERIFY2(inGap > 3, "至 is not drawn between the date boxes");
 }
 
 // A second connection to data.db that holds an exclusive lock while it exists: reads of the

@@ -99,6 +99,7 @@ class TestPeriodSales : public QObject {
 
  private slots:
   void gridWhenOpened();
+  void toStandsBetweenTheDateBoxes();
   void groupsByNameInOrderOfFirstMovement();
   void sameGridTwice();
   void closeWhileComputing();
@@ -118,6 +119,11 @@ void TestPeriodSales::gridWhenOpened() {
     QCOMPARE(grid->text(0, c), headers[c]);
     QCOMPARE(grid->columnWidth(c), c == 0 ? 70 : 170);
   }
+}
+
+void TestPeriodSales::toStandsBetweenTheDateBoxes() {
+  OpenWindow open({});
+  checkToBetweenDateBoxes(open.w());
 }
 
 void TestPeriodSales::groupsByNameInOrderOfFirstMovement() {

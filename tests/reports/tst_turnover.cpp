@@ -161,6 +161,7 @@ class TestTurnover : public QObject {
   void sums();
   void grandTotalAndNote();
   void datesStandInsideTheBrackets();
+  void toStandsBetweenTheDateBoxes();
   void chartBars();
   void aboveAMillion();
   void emptyPeriod();
@@ -234,23 +235,14 @@ void TestTurnover::datesStandInsideTheBrackets() {
   auto* sentence = w.findChild<QLabel*>(QStringLiteral("透明标签18"));
   QVERIFY(sentence);
   QCOMPARE(sentence->text(), QStringLiteral("计算出【            】至【            】的总营业额为："));
-  const QImage drawn = sentence->grab().toImage();
-  QList<int> inkColumns;
-  for (int x = 0; x < drawn.width(); ++x)
-    for (int y = 0; y < drawn.height(); ++y) {
-      const QRgb pixel = drawn.pixel(x, y);
-      if (qAlpha(pixel) > 128 && qGray(pixel) < 128) {
-        inkColumns << sentence->x() + x;
-        break;
-      }
-    }
-  QVERIFY(inkColumns.size() > 100);  // the sentence itself is drawn
+  const QList<int> ink = inkColumns(*sentence);
+  QVERIFY(ink.size() > 100);  // the sentence itself is drawn
   for (const char* name : {"透明标签时1", "透明标签时2"}) {
     auto* date = w.findChild<QLabel*>(QString::fromUtf8(name));
     QVERIFY(date);
     const int width = date->fontMetrics().horizontalAdvance(date->text());
     const int left = date->x() + (date->width() - width) / 2;
-    for (int x : inkColumns)
+    for (int x : ink)
       QVERIFY2(x < left || x >= left + width,
                qPrintable(QStringLiteral("%1 (drawn at %2..%3) lies over the sentence at %4")
                               .arg(date->text())
@@ -258,6 +250,10 @@ void TestTurnover::datesStandInsideTheBrackets() {
                               .arg(left + width)
                               .arg(x)));
   }
+}
+
+void TestTurnover::toStandsBetweenTheDateBoxes() {
+  checkToBetweenDateBoxes(fixture_->w());
 }
 
 void TestTurnover::chartBars() {
