@@ -157,7 +157,7 @@ ChildTimes runChild(const QString& program, const QStringList& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::offscreenByDefault();
   if (argc == 3 && std::strcmp(argv[1], kProgramMode) == 0)
     return runProgram(argc, argv, QString::fromLocal8Bit(argv[2]));
 
