@@ -5,14 +5,13 @@
 // loop went without turning while the list came (the least of the runs: other programs on the
 // machine only ever lengthen it).
 
-#include <QAbstractItemModel>
 #include <QApplication>
 #include <QEventLoop>
-#include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include "GeneratedStore.h"
+#include "WindowTiming.h"
 #include "contacts/ContactsWindow.h"
 #include "ui/GridControl.h"
 
@@ -24,7 +23,7 @@ const QString kName = QStringLiteral("contacts_list_200k");
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::offscreenByDefault();
   QApplication app(argc, argv);
   using namespace benchstore;
 
@@ -66,12 +65,7 @@ int main(int argc, char** argv) {
 
     double rows = -1;
     bench::Stopwatch stopwatch;
-    // The first rows are up when they have reached the grid and it has painted them.
-    QObject::connect(&grid->model(), &QAbstractItemModel::rowsInserted, &window, [&] {
-      if (rows >= 0) return;
-      grid->view()->viewport()->repaint();
-      rows = stopwatch.seconds();
-    });
+    bench::noteFirstRows(*grid, &window, stopwatch, &rows);
     QEventLoop loop;
     QObject::connect(&window, &ContactsWindow::readingFinished, &loop, &QEventLoop::quit);
     ticker.start();

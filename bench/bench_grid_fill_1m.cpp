@@ -52,7 +52,7 @@ class StockLikeRows final : public GridRowSource {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::offscreenByDefault();
   QApplication app(argc, argv);
 
   bool filled = true;

@@ -16,7 +16,7 @@ const QString kName = QStringLiteral("log_open_1m");
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::offscreenByDefault();
   QApplication app(argc, argv);
   using namespace benchstore;
 

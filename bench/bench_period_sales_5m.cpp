@@ -4,13 +4,11 @@
 // window's event loop went without turning meanwhile.
 
 #include <QApplication>
-#include <QDateTimeEdit>
-#include <QPushButton>
 #include <QTimer>
 
 #include "GeneratedStore.h"
 #include "ReportRows.h"
-#include "WaitForSignal.h"
+#include "WindowTiming.h"
 #include "core/UnixTime.h"
 #include "reports/PeriodSalesWindow.h"
 #include "ui/GridControl.h"
@@ -24,7 +22,7 @@ const QString kName = QStringLiteral("period_sales_5m");
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::offscreenByDefault();
   QApplication app(argc, argv);
   using namespace benchstore;
 
@@ -44,20 +42,16 @@ int main(int argc, char** argv) {
                      "where 日期 > %1 and 日期 < %2 group by 物品名称")
           .arg(UnixTime::fromDateTime(from))
           .arg(UnixTime::fromDateTime(to))};
-  timeShell(shellArguments);  // both sides then read a file that is in the page cache
-  const double shellSeconds = timeShell(shellArguments);
+  // Both sides then read a file that is in the page cache.
+  const double shellSeconds = timeShellWarm(shellArguments);
   if (shellSeconds <= 0) return fail("period_sales_5m: the sqlite3 shell failed");
 
   PeriodSalesWindow window(ctx);
   window.show();
   QApplication::processEvents();
-  auto* fromBox = window.findChild<QDateTimeEdit*>(QStringLiteral("日期框1"));
-  auto* toBox = window.findChild<QDateTimeEdit*>(QStringLiteral("日期框2"));
-  auto* compute = window.findChild<QPushButton*>(QStringLiteral("超级按钮计算"));
+  QPushButton* compute = bench::setReportPeriod(window, from, to);
   auto* grid = window.findChild<GridControl*>(QStringLiteral("高级表格"));
-  if (!fromBox || !toBox || !compute || !grid) return fail("period_sales_5m: no controls");
-  fromBox->setDate(from.date());
-  toBox->setDate(to.date());
+  if (!compute || !grid) return fail("period_sales_5m: no controls");
 
   double longestPause = 0;
   bench::Stopwatch sinceTick;
@@ -67,13 +61,10 @@ int main(int argc, char** argv) {
     longestPause = qMax(longestPause, sinceTick.seconds());
     sinceTick.restart();
   });
-  bench::Stopwatch stopwatch;
   ticker.start();
   sinceTick.restart();
-  QTimer::singleShot(0, compute, &QPushButton::click);
-  if (!bench::waitForSignal(&window, &PeriodSalesWindow::computed, 1800000))
-    return fail("period_sales_5m: the computation did not end");
-  const double seconds = stopwatch.seconds();
+  const double seconds = bench::timeComputation(window, compute, &PeriodSalesWindow::computed, 1800000);
+  if (seconds < 0) return fail("period_sales_5m: the computation did not end");
   ticker.stop();
 
   if (grid->rowCount() != kItems + 1 || store.interaction.messages != QStringList{QStringLiteral("计算完毕")})

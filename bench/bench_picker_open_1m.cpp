@@ -4,12 +4,11 @@
 
 #include <sys/resource.h>
 
-#include <QAbstractItemModel>
 #include <QApplication>
 #include <QEventLoop>
-#include <QTableView>
 
 #include "GeneratedStore.h"
+#include "WindowTiming.h"
 #include "documents/ItemPickerWindow.h"
 #include "ui/GridControl.h"
 
@@ -29,7 +28,7 @@ double processorSeconds(int who) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::offscreenByDefault();
   QApplication app(argc, argv);
   using namespace benchstore;
 
@@ -52,12 +51,7 @@ int main(int argc, char** argv) {
   bench::Stopwatch stopwatch;
   ItemPickerWindow picker(ctx, QStringLiteral("销售"), QStringLiteral("通用"));
   GridControl& grid = *picker.grid();
-  // The first screen is up when the first rows have reached the grid and it has painted them.
-  QObject::connect(&grid.model(), &QAbstractItemModel::rowsInserted, &picker, [&] {
-    if (firstScreen >= 0) return;
-    grid.view()->viewport()->repaint();
-    firstScreen = stopwatch.seconds();
-  });
+  bench::noteFirstRows(grid, &picker, stopwatch, &firstScreen);
   picker.show();
   QEventLoop loop;
   QObject::connect(&picker, &ItemPickerWindow::queryFinished, &loop, &QEventLoop::quit);
@@ -67,8 +61,7 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   const double after = bench::residentMegabytes();
 
-  if (grid.rowCount() != kItems + 1 || grid.text(int(kItems), 1) != generatedItemName(kItems - 1) ||
-      !store.interaction.messages.isEmpty()) {
+  if (!bench::listsGeneratedStock(grid, kItems) || !store.interaction.messages.isEmpty()) {
     return fail("picker_open_1m: the picker does not list the stock");
   }
   bench::report(kName, QStringLiteral("first_screen_s"), firstScreen, QStringLiteral("s"));

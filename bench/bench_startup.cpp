@@ -1,6 +1,8 @@
 // Start-up on a store of a million items: from the moment the process is started to the login
-// window shown and painted, compared with a bare Qt program that shows one empty window of the
-// login window's size (startup_bare_window), each side three times in turn, best against best.
+// window shown and painted, compared with a bare Qt program that shows one window of the login
+// window's size painting one line of the login window's Chinese words in the default font
+// (startup_bare_window; a login window cannot be shown without loading the fonts for its text),
+// each side three times in turn, best against best.
 // Also the time from Enter in the password box to the main window painted as logged in, and
 // how much of it the password check alone takes.
 //
@@ -155,7 +157,7 @@ ChildTimes runChild(const QString& program, const QStringList& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::offscreenByDefault();
   if (argc == 3 && std::strcmp(argv[1], kProgramMode) == 0)
     return runProgram(argc, argv, QString::fromLocal8Bit(argv[2]));
 

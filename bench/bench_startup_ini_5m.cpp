@@ -63,7 +63,7 @@ bool makeFolder(const QString& dir, const QByteArray& settings) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::offscreenByDefault();
   QApplication app(argc, argv);
   QTemporaryDir small;
   QTemporaryDir large;

@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include "GeneratedStore.h"
+#include "ImportComparison.h"
 #include "core/GbkText.h"
 #include "core/ItemAbbreviation.h"
 #include "inventory/StockImport.h"
@@ -38,25 +39,16 @@ int main(int argc, char** argv) {
     theirs +=
         line.left(comma) + QLatin1Char(',') + ItemAbbreviation(line.left(comma)) + line.mid(comma) + QLatin1Char('\n');
   }
+  const ImportComparison comparison{kName, QStringLiteral("库存"), QStringLiteral("库存副本"),
+                                    store.path(QStringLiteral("shell.csv")), kRows};
   const QString oursPath = store.path(QStringLiteral("stock.csv"));
-  const QString theirsPath = store.path(QStringLiteral("shell.csv"));
-  if (!writeBytes(oursPath, toGbk(ours)) || !writeBytes(theirsPath, theirs.toUtf8())) {
+  if (!writeBytes(oursPath, toGbk(ours)) || !writeBytes(comparison.shellFile, theirs.toUtf8())) {
     return fail("stock_import_100k: cannot write the CSV files");
   }
-  if (!ctx.db().execute(QStringLiteral("create table 库存副本 as select * from 库存 where 0")) ||
-      !ctx.db().execute(QStringLiteral("create index 库存副本_物品名称 on 库存副本(物品名称)"))) {
+  if (!makeEmptyCopy(ctx.db(), comparison, QStringLiteral("*"), QStringLiteral("物品名称")))
     return fail("stock_import_100k: cannot make the copy of 库存");
-  }
 
-  // Each run starts from an empty table; emptying it is not timed.
-  const auto countRows = [&](const QString& table) -> qint64 {
-    RecordSet count;
-    if (!count.prepare(QStringLiteral("select count(*) from ") + table, ctx.db()) || !count.step()) return -1;
-    return count.integer(1);
-  };
-  bool imported = true;
-  const auto programOnce = [&]() -> double {
-    if (!ctx.db().execute(QStringLiteral("delete from 库存"))) return -1;
+  return compareImportWithShell(ctx, comparison, [&]() -> double {
     bench::Stopwatch stopwatch;
     QFile file(oursPath);
     if (!file.open(QIODevice::ReadOnly)) return -1;
@@ -71,28 +63,6 @@ int main(int argc, char** argv) {
       sinceRepaint.restart();
     });
     const double seconds = stopwatch.seconds();
-    if (!result.ok || result.rows != kRows || countRows(QStringLiteral("库存")) != kRows) {
-      imported = false;
-      return -1;
-    }
-    return seconds;
-  };
-  const QByteArray shellCommands =
-      QStringLiteral(".mode csv\n.import --skip 1 '%1' 库存副本\n").arg(theirsPath).toUtf8();
-  const auto shellOnce = [&]() -> double {
-    if (!ctx.db().execute(QStringLiteral("delete from 库存副本"))) return -1;
-    const double seconds = timeShell({ctx.databasePath()}, shellCommands);
-    if (seconds >= 0 && countRows(QStringLiteral("库存副本")) != kRows) {
-      imported = false;
-      return -1;
-    }
-    return seconds;
-  };
-  const bench::Comparison comparison =
-      bench::compareAlternately(kName, programOnce, QStringLiteral("sqlite3 shell"), shellOnce);
-  if (!imported) return fail("stock_import_100k: the rows did not arrive");
-  if (!comparison.ok) return fail("stock_import_100k: the program or the sqlite3 shell failed");
-
-  bench::report(kName, QStringLiteral("vs_sqlite3"), comparison.ratio, QStringLiteral("x"), 2);
-  return 0;
+    return result.ok && result.rows == kRows ? seconds : -1;
+  });
 }

@@ -3,14 +3,12 @@
 // shell reading the same rows from the same file, each side three times in turn, best against
 // best. The first screen is the best of the page's runs; the memory is the first run's.
 
-#include <QAbstractItemModel>
 #include <QApplication>
-#include <QComboBox>
 #include <QEventLoop>
 #include <QPushButton>
-#include <QTableView>
 
 #include "GeneratedStore.h"
+#include "WindowTiming.h"
 #include "inventory/StockPage.h"
 #include "ui/GridControl.h"
 
@@ -22,7 +20,7 @@ const QString kName = QStringLiteral("stock_list_1m");
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::offscreenByDefault();
   QApplication app(argc, argv);
   using namespace benchstore;
 
@@ -49,12 +47,7 @@ int main(int argc, char** argv) {
     const double before = bench::residentMegabytes();
     double screen = -1;
     bench::Stopwatch stopwatch;
-    // The first screen is up when the first rows have reached the grid and it has painted them.
-    QObject::connect(&grid.model(), &QAbstractItemModel::rowsInserted, &page, [&] {
-      if (screen >= 0) return;
-      grid.view()->viewport()->repaint();
-      screen = stopwatch.seconds();
-    });
+    bench::noteFirstRows(grid, &page, stopwatch, &screen);
     QEventLoop loop;
     QObject::connect(&page, &StockPage::queryFinished, &loop, &QEventLoop::quit);
     query->click();
@@ -64,8 +57,7 @@ int main(int argc, char** argv) {
     if (firstRun) addedMegabytes = bench::residentMegabytes() - before;
     firstRun = false;
 
-    if (grid.rowCount() != kItems + 1 || grid.text(int(kItems), 1) != generatedItemName(kItems - 1) ||
-        !store.interaction.messages.isEmpty()) {
+    if (!bench::listsGeneratedStock(grid, kItems) || !store.interaction.messages.isEmpty()) {
       listed = false;
       return -1;
     }

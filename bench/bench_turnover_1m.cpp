@@ -4,13 +4,10 @@
 // sums, one per label.
 
 #include <QApplication>
-#include <QDateTimeEdit>
-#include <QPushButton>
-#include <QTimer>
 
 #include "GeneratedStore.h"
 #include "ReportRows.h"
-#include "WaitForSignal.h"
+#include "WindowTiming.h"
 #include "core/UnixTime.h"
 #include "reports/TurnoverWindow.h"
 
@@ -46,7 +43,7 @@ QByteArray shellSums(qint64 from, qint64 to) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::offscreenByDefault();
   QApplication app(argc, argv);
   using namespace benchstore;
 
@@ -64,27 +61,20 @@ int main(int argc, char** argv) {
   const QDateTime to = from.addYears(2);
   const QStringList shellArguments{ctx.databasePath()};
   const QByteArray sums = shellSums(UnixTime::fromDateTime(from), UnixTime::fromDateTime(to));
-  timeShell(shellArguments, sums);  // both sides then read a file that is in the page cache
-  const double shellSeconds = timeShell(shellArguments, sums);
+  // Both sides then read a file that is in the page cache.
+  const double shellSeconds = timeShellWarm(shellArguments, sums);
   if (shellSeconds <= 0) return fail("turnover_1m: the sqlite3 shell failed");
 
   TurnoverWindow window(ctx);
   window.show();
   QApplication::processEvents();
-  auto* fromBox = window.findChild<QDateTimeEdit*>(QStringLiteral("日期框1"));
-  auto* toBox = window.findChild<QDateTimeEdit*>(QStringLiteral("日期框2"));
-  auto* compute = window.findChild<QPushButton*>(QStringLiteral("超级按钮计算"));
-  if (!fromBox || !toBox || !compute) return fail("turnover_1m: no date boxes or button");
-  fromBox->setDate(from.date());
-  toBox->setDate(to.date());
+  QPushButton* compute = bench::setReportPeriod(window, from, to);
+  if (!compute) return fail("turnover_1m: no date boxes or button");
 
   double best = -1;
   for (int run = 0; run < 2; ++run) {
-    bench::Stopwatch stopwatch;
-    QTimer::singleShot(0, compute, &QPushButton::click);
-    if (!bench::waitForSignal(&window, &TurnoverWindow::computed, 600000))
-      return fail("turnover_1m: the computation did not end");
-    const double seconds = stopwatch.seconds();
+    const double seconds = bench::timeComputation(window, compute, &TurnoverWindow::computed, 600000);
+    if (seconds < 0) return fail("turnover_1m: the computation did not end");
     best = best < 0 ? seconds : qMin(best, seconds);
   }
   if (window.chart().values.size() != kTurnoverLines || !store.interaction.messages.isEmpty())

@@ -1,9 +1,15 @@
-// The other side of the start-up benchmark: a bare Qt program that shows one empty window of
-// the login window's size and, once it has been painted, prints "painted NANOSECONDS" (the
-// steady clock, which all processes of the machine share) and ends.
+// The other side of the start-up benchmark: a bare Qt program that shows one window of the
+// login window's size and, once it has been painted, prints "painted NANOSECONDS" (the steady
+// clock, which all processes of the machine share) and ends.
+//
+// The window paints one line of the login window's own Chinese words in the default font, and
+// nothing else. A window that paints no text never starts the font machinery (fontconfig, the
+// CJK font file), which every program of ours must start to show a login window at all; the
+// comparison is with the least a Qt program showing that window has to do, not with less.
 
 #include <QApplication>
 #include <QEvent>
+#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -32,13 +38,21 @@ class FirstPaint final : public QObject {
   bool seen_ = false;
 };
 
+class OneLineWindow final : public QWidget {
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.drawText(rect(), Qt::AlignCenter, QStringLiteral("账号 密码 记住密码 登陆 退出"));
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   FirstPaint watch;
   app.installEventFilter(&watch);
-  QWidget window;
+  OneLineWindow window;
   window.resize(465, 364);
   window.show();
   return app.exec();

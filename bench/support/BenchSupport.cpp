@@ -7,6 +7,10 @@
 
 namespace bench {
 
+void offscreenByDefault() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 double residentMegabytes() {
   QFile status(QStringLiteral("/proc/self/status"));
   if (!status.open(QIODevice::ReadOnly | QIODevice::Text)) return -1;

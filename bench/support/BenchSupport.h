@@ -19,6 +19,10 @@ class Stopwatch {
   std::chrono::steady_clock::time_point start_;
 };
 
+// Runs the windows of this benchmark on the offscreen platform unless QT_QPA_PLATFORM names
+// another; called before the application object is made.
+void offscreenByDefault();
+
 // The resident set size of this process (VmRSS of /proc/self/status) in MB of 1024 x 1024
 // bytes; -1 when it cannot be read.
 double residentMegabytes();

@@ -21,18 +21,20 @@
 
 namespace benchstore {
 
-// Answers every question with No and records the messages; a benchmark fails when the program
-// showed something it did not expect.
+// Answers every question with No, chooses fileToOpen in every open dialog (none when it is
+// empty) and records the messages; a benchmark fails when the program showed something it did
+// not expect.
 class QuietInteraction final : public Interaction {
  public:
   void showMessage(const Message& message) override { messages << message.text; }
   bool askYesNo(const Message&, DefaultButton) override { return false; }
   std::optional<QString> askText(const QString&, const QString&, const QString&) override { return std::nullopt; }
-  QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+  QString openFileName(const QString&, const QString&, const QString&) override { return fileToOpen; }
   QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
   std::optional<quint32> chooseColour(quint32) override { return std::nullopt; }
 
   QStringList messages;
+  QString fileToOpen;
 };
 
 // Opens DIR/data.db with its indexes, as start-up does, and logs in as the administrator.
@@ -61,6 +63,20 @@ inline double timeShell(const QStringList& arguments, const QByteArray& commands
   const QByteArray errors = shell.readAllStandardError();
   if (!errors.isEmpty()) std::fprintf(stderr, "sqlite3: %s\n", errors.constData());
   return seconds;
+}
+
+// The shell's time for work whose file the page cache already holds: one run brings it in,
+// the next is timed.
+inline double timeShellWarm(const QStringList& arguments, const QByteArray& commands = {}) {
+  timeShell(arguments, commands);
+  return timeShell(arguments, commands);
+}
+
+// The number of rows of a table; -1 when it cannot be read.
+inline qint64 countRows(Database& db, const QString& table) {
+  RecordSet count;
+  if (!count.prepare(QStringLiteral("select count(*) from ") + table, db) || !count.step()) return -1;
+  return count.integer(1);
 }
 
 // Writes what the page cache holds of a file to the disk.

@@ -69,7 +69,10 @@ void GridHeader::setRowHeight(int height) {
 }
 
 QSize GridHeader::sizeHint() const {
-  return QSize(QHeaderView::sizeHint().width(), height_);
+  // The view sets the header's place itself and reads only its height. The base class would
+  // measure the titles of the columns for a width nobody reads, and so load the header's
+  // fonts for grids that are not even on screen yet (the stock page behind the home page).
+  return QSize(length(), height_);
 }
 
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
