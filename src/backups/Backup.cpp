@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
+#include <thread>
 
 #include "core/AppContext.h"
 #include "core/Database.h"
@@ -82,13 +83,16 @@ class CopyConnection {
     db_ = nullptr;
   }
 
-  // The first column of every row of a query, as texts; false with error() on a failure.
-  bool column(const char* sql, QStringList* values) {
+  // The first column of every row of a query, its parameters ?1, ?2 ... bound to the texts;
+  // false with error() on a failure.
+  bool column(const char* sql, QStringList* values, const QStringList& parameters = {}) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
       error_ = engineText(db_);
       return false;
     }
+    for (int i = 0; i < parameters.size(); ++i)
+      sqlite3_bind_text(stmt, i + 1, parameters[i].toUtf8().constData(), -1, SQLITE_TRANSIENT);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
       *values << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
@@ -101,13 +105,14 @@ class CopyConnection {
     error_ = engineText(db_);
     return false;
   }
-  // The engine's check of the whole file: "ok", or the first problem it found. The file is read
-  // through a memory map: the check looks every row up in its indexes, and reading page by page
+  bool exec(const QByteArray& sql) { return exec(sql.constData()); }
+  // The file is read through a memory map: the checks read every page, and reading page by page
   // through the engine's own cache spends more time in the system than in the check.
-  QString integrity() {
-    exec("PRAGMA mmap_size=1073741824");
+  void mapFile() { exec("PRAGMA mmap_size=1073741824"); }
+  // The first row of a check pragma: "ok", or the first problem it found.
+  QString check(const QByteArray& sql) {
     QStringList rows;
-    if (!column("PRAGMA integrity_check", &rows)) return error_;
+    if (!column(sql.constData(), &rows)) return error_;
     return rows.isEmpty() ? QStringLiteral("?") : rows.first();
   }
   qint64 count(const QString& table) {
@@ -124,6 +129,262 @@ class CopyConnection {
 
 bool copyFileSynced(const QString& from, const QString& to) {
   return QFile::copy(from, to) && syncPath(to);
+}
+
+// What the entries of an index add up to, in any order: their number and two sums of hashes of
+// each entry (the values of the index's columns and the rowid).
+struct EntrySums {
+  qint64 count = 0;
+  quint64 first = 0;
+  quint64 second = 0;
+  bool operator==(const EntrySums&) const = default;
+};
+
+// One value as bytes that tell its type: a real that holds a whole number counts as that
+// integer, as the engine compares them.
+void appendValue(QByteArray* entry, sqlite3_stmt* stmt, int column) {
+  const auto appendInteger = [entry](qint64 value) {
+    entry->append('i');
+    entry->append(reinterpret_cast<const char*>(&value), sizeof value);
+  };
+  switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+      entry->append('n');
+      break;
+    case SQLITE_INTEGER:
+      appendInteger(sqlite3_column_int64(stmt, column));
+      break;
+    case SQLITE_FLOAT: {
+      const double value = sqlite3_column_double(stmt, column);
+      if (value >= -9.2e18 && value <= 9.2e18 && value == static_cast<double>(static_cast<qint64>(value))) {
+        appendInteger(static_cast<qint64>(value));
+      } else {
+        entry->append('f');
+        entry->append(reinterpret_cast<const char*>(&value), sizeof value);
+      }
+      break;
+    }
+    default: {
+      const bool text = sqlite3_column_type(stmt, column) == SQLITE_TEXT;
+      const char* bytes = text ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, column))
+                               : static_cast<const char*>(sqlite3_column_blob(stmt, column));
+      const qint32 size = sqlite3_column_bytes(stmt, column);
+      entry->append(text ? 't' : 'b');
+      entry->append(reinterpret_cast<const char*>(&size), sizeof size);
+      entry->append(bytes, size);
+    }
+  }
+}
+
+// How an index orders one of its key columns.
+struct KeyOrder {
+  bool descending = false;
+  QString collation;  // "BINARY", "NOCASE" or "RTRIM"
+};
+
+// One value of an entry, kept to be compared with the same column of the next entry.
+struct Value {
+  int type = SQLITE_NULL;
+  qint64 integer = 0;
+  double real = 0;
+  QByteArray bytes;
+};
+
+Value valueOf(sqlite3_stmt* stmt, int column) {
+  Value value;
+  value.type = sqlite3_column_type(stmt, column);
+  if (value.type == SQLITE_INTEGER) value.integer = sqlite3_column_int64(stmt, column);
+  if (value.type == SQLITE_FLOAT) value.real = sqlite3_column_double(stmt, column);
+  if (value.type == SQLITE_TEXT)
+    value.bytes = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                             sqlite3_column_bytes(stmt, column));
+  if (value.type == SQLITE_BLOB)
+    value.bytes =
+        QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)), sqlite3_column_bytes(stmt, column));
+  return value;
+}
+
+int compareText(QByteArrayView a, QByteArrayView b, const QString& collation) {
+  if (collation == QStringLiteral("RTRIM")) {
+    while (a.endsWith(' ')) a.chop(1);
+    while (b.endsWith(' ')) b.chop(1);
+  }
+  const bool noCase = collation == QStringLiteral("NOCASE");
+  const qsizetype common = std::min(a.size(), b.size());
+  for (qsizetype i = 0; i < common; ++i) {
+    uchar x = static_cast<uchar>(a[i]);
+    uchar y = static_cast<uchar>(b[i]);
+    if (noCase) {
+      // The engine folds the case of the ASCII letters only.
+      if (x >= 'A' && x <= 'Z') x += 'a' - 'A';
+      if (y >= 'A' && y <= 'Z') y += 'a' - 'A';
+    }
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+// The engine's order of two values: empty values, then numbers, then texts, then blobs.
+int compareValues(const Value& a, const Value& b, const QString& collation) {
+  const auto rank = [](int type) {
+    return type == SQLITE_NULL ? 0 : (type == SQLITE_TEXT ? 2 : (type == SQLITE_BLOB ? 3 : 1));
+  };
+  if (rank(a.type) != rank(b.type)) return rank(a.type) < rank(b.type) ? -1 : 1;
+  switch (rank(a.type)) {
+    case 0:
+      return 0;
+    case 1: {
+      if (a.type == SQLITE_INTEGER && b.type == SQLITE_INTEGER)
+        return a.integer < b.integer ? -1 : (a.integer > b.integer ? 1 : 0);
+      // A long double holds every 64-bit integer exactly.
+      const long double x = a.type == SQLITE_INTEGER ? static_cast<long double>(a.integer) : a.real;
+      const long double y = b.type == SQLITE_INTEGER ? static_cast<long double>(b.integer) : b.real;
+      return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case 2:
+      return compareText(a.bytes, b.bytes, collation);
+    default:
+      return compareText(a.bytes, b.bytes, QStringLiteral("BINARY"));
+  }
+}
+
+// Sums the rows of a query as index entries: the key columns and last the rowid. With an order,
+// the rows are the index's entries as the index holds them, and each must come after the one
+// before in the index's order. False with the problem in error.
+bool sumRows(sqlite3* db, const QByteArray& sql, const QList<KeyOrder>* order, EntrySums* sums, QString* error) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+    *error = engineText(db);
+    return false;
+  }
+  const int columns = sqlite3_column_count(stmt);
+  QByteArray entry;
+  QList<Value> previous;
+  QList<Value> current;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    entry.clear();
+    for (int i = 0; i < columns; ++i) appendValue(&entry, stmt, i);
+    ++sums->count;
+    sums->first += qHashBits(entry.constData(), entry.size(), 0x9e3779b97f4a7c15ULL);
+    sums->second += qHashBits(entry.constData(), entry.size(), 0xc2b2ae3d27d4eb4fULL);
+    if (!order) continue;
+    current.clear();
+    for (int i = 0; i < columns; ++i) current << valueOf(stmt, i);
+    if (!previous.isEmpty()) {
+      int compared = 0;
+      for (int i = 0; i < columns && compared == 0; ++i) {
+        const KeyOrder key = i < order->size() ? order->at(i) : KeyOrder{};
+        compared = compareValues(previous[i], current[i], key.collation);
+        if (key.descending) compared = -compared;
+      }
+      if (compared >= 0) {
+        *error = QStringLiteral("out of order");
+        sqlite3_finalize(stmt);
+        return false;
+      }
+    }
+    previous.swap(current);
+  }
+  if (rc != SQLITE_DONE) *error = engineText(db);
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE;
+}
+
+// Whether the engine reads the query from the index alone, never from its table.
+bool readsIndexOnly(CopyConnection& c, const QByteArray& sql) {
+  QStringList plan;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(c.handle(), ("EXPLAIN QUERY PLAN " + sql).constData(), -1, &stmt, nullptr) != SQLITE_OK)
+    return false;
+  while (sqlite3_step(stmt) == SQLITE_ROW)
+    plan << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)));
+  sqlite3_finalize(stmt);
+  return plan.size() == 1 && plan.first().contains(QStringLiteral("USING COVERING INDEX"));
+}
+
+// Whether an index holds plain columns of a table with rowids in an order this can follow, is
+// neither unique nor partial, and its table has no column that hides the rowid; its key columns
+// and their order.
+bool plainIndex(CopyConnection& c, const QString& index, const QString& table, QStringList* columns,
+                QList<KeyOrder>* order) {
+  QStringList keys;
+  QStringList descending;
+  QStringList collations;
+  QStringList other;
+  const bool read =
+      c.column("SELECT name FROM pragma_index_xinfo(?1) WHERE key=1 AND cid>=0 ORDER BY seqno", columns, {index}) &&
+      c.column("SELECT seqno FROM pragma_index_xinfo(?1) WHERE key=1", &keys, {index}) &&
+      c.column("SELECT desc FROM pragma_index_xinfo(?1) WHERE key=1 ORDER BY seqno", &descending, {index}) &&
+      c.column("SELECT upper(coll) FROM pragma_index_xinfo(?1) WHERE key=1 ORDER BY seqno", &collations, {index}) &&
+      c.column(
+          "SELECT (SELECT \"unique\" OR partial FROM pragma_index_list(?2) WHERE name=?1)"
+          " OR (SELECT wr FROM pragma_table_list(?2) WHERE schema='main')"
+          " OR EXISTS(SELECT 1 FROM pragma_table_info(?2) WHERE lower(name)='rowid')"
+          " OR (SELECT encoding FROM pragma_encoding)<>'UTF-8'",
+          &other, {index, table});
+  if (!read || columns->isEmpty() || columns->size() != keys.size() || descending.size() != keys.size() ||
+      collations.size() != keys.size() || other != QStringList{QStringLiteral("0")})
+    return false;
+  for (qsizetype i = 0; i < keys.size(); ++i) {
+    if (!QStringList{QStringLiteral("BINARY"), QStringLiteral("NOCASE"), QStringLiteral("RTRIM")}.contains(
+            collations[i]))
+      return false;
+    *order << KeyOrder{descending[i] == QStringLiteral("1"), collations[i]};
+  }
+  return true;
+}
+
+// The indexes' half of the check: every index holds exactly one entry for each row of its table,
+// in its own order. PRAGMA integrity_check looks each row up in each of its indexes, a seek per
+// row and index that costs four times the rest of the check on a large stock list; here the table
+// and the index are each read once in their own order, the counts and sums of their entries
+// compared and the order of the index's entries followed. Indexes that are not plain columns of a
+// table with rowids, and any this cannot read from the index alone, are left to the engine's own
+// check of their table.
+QString checkIndexes(const QString& path) {
+  CopyConnection c(path, true);
+  if (!c.handle()) return c.error();
+  c.mapFile();
+  QStringList indexes;
+  QStringList tables;
+  if (!c.column("SELECT name FROM sqlite_schema WHERE type='index' ORDER BY name", &indexes) ||
+      !c.column("SELECT tbl_name FROM sqlite_schema WHERE type='index' ORDER BY name", &tables) ||
+      indexes.size() != tables.size())
+    return c.error();
+  QStringList leftToEngine;
+  for (qsizetype i = 0; i < indexes.size(); ++i) {
+    const QString& index = indexes[i];
+    const QString& table = tables[i];
+    if (leftToEngine.contains(table)) continue;
+    QStringList keyColumns;
+    QList<KeyOrder> order;
+    QString columns;
+    const bool plain = plainIndex(c, index, table, &keyColumns, &order);
+    for (const QString& name : keyColumns) columns += quoteIdentifier(name) + QLatin1Char(',');
+    const QString select = QStringLiteral("SELECT ") + columns + QStringLiteral("rowid FROM ") + quoteIdentifier(table);
+    const QByteArray fromIndex = (select + QStringLiteral(" INDEXED BY ") + quoteIdentifier(index)).toUtf8();
+    const QByteArray fromTable = (select + QStringLiteral(" NOT INDEXED")).toUtf8();
+    if (!plain || !readsIndexOnly(c, fromIndex)) {
+      leftToEngine << table;
+      continue;
+    }
+    EntrySums rows;
+    EntrySums entries;
+    QString error;
+    if (!sumRows(c.handle(), fromTable, nullptr, &rows, &error)) return error;
+    if (!sumRows(c.handle(), fromIndex, &order, &entries, &error))
+      return error == QStringLiteral("out of order")
+                 ? QStringLiteral("index ") + index + QStringLiteral(" is out of order")
+                 : error;
+    if (rows.count != entries.count) return QStringLiteral("wrong # of entries in index ") + index;
+    if (!(rows == entries)) return QStringLiteral("index ") + index + QStringLiteral(" does not match its table");
+  }
+  for (const QString& table : leftToEngine) {
+    const QString result = c.check(("PRAGMA integrity_check(" + quoteIdentifier(table) + ")").toUtf8());
+    if (result != QStringLiteral("ok")) return result;
+  }
+  return QStringLiteral("ok");
 }
 
 }  // namespace
@@ -154,6 +415,22 @@ QString shownPath(const AppContext& ctx, const QString& folder) {
   const QString path = QDir(folder).absolutePath();
   if (path.startsWith(data + QLatin1Char('/'))) return path.mid(data.size() + 1);
   return QDir::toNativeSeparators(path);
+}
+
+QString checkStoreFile(const QString& path) {
+  QString pages;
+  std::thread structure([&pages, &path] {
+    CopyConnection c(path, true);
+    if (!c.handle()) {
+      pages = c.error();
+      return;
+    }
+    c.mapFile();
+    pages = c.check("PRAGMA quick_check");
+  });
+  const QString indexes = checkIndexes(path);
+  structure.join();
+  return pages != QStringLiteral("ok") ? pages : indexes;
 }
 
 QString temporaryName(const QString& name) {
@@ -216,17 +493,27 @@ CopyResult copyStore(Database& db, const QString& dataDir, const QString& parent
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE)
       return failed(QStringLiteral("复制数据出错（") + QString::fromUtf8(sqlite3_errstr(rc)) + QStringLiteral("）"));
-    const QString integrity = copy.integrity();
-    if (integrity != QStringLiteral("ok"))
-      return failed(QStringLiteral("备份副本检查未通过（") + integrity + QStringLiteral("）"));
   }
-  if (!syncPath(copyPath)) return failed(QStringLiteral("无法写入备份文件：") + copyPath);
 
-  for (const QString& file : {kSettingsFile, kWarningFile}) {
-    const QString from = QDir(dataDir).filePath(file);
-    if (!QFile::exists(from)) continue;
-    if (!copyFileSynced(from, QDir(temporary).filePath(file))) return failed(QStringLiteral("无法复制文件：") + from);
-  }
+  // While the copy is checked, it goes to the disk and the two files are copied beside it.
+  bool synced = false;
+  QString notCopied;
+  std::thread files([&synced, &notCopied, &copyPath, &dataDir, &temporary] {
+    synced = syncPath(copyPath);
+    for (const QString& file : {kSettingsFile, kWarningFile}) {
+      const QString from = QDir(dataDir).filePath(file);
+      if (QFile::exists(from) && !copyFileSynced(from, QDir(temporary).filePath(file))) {
+        notCopied = from;
+        break;
+      }
+    }
+  });
+  const QString integrity = checkStoreFile(copyPath);
+  files.join();
+  if (integrity != QStringLiteral("ok"))
+    return failed(QStringLiteral("备份副本检查未通过（") + integrity + QStringLiteral("）"));
+  if (!synced) return failed(QStringLiteral("无法写入备份文件：") + copyPath);
+  if (!notCopied.isEmpty()) return failed(QStringLiteral("无法复制文件：") + notCopied);
   syncPath(temporary);
   if (!parentDir.rename(temporaryName(name), name))
     return failed(QStringLiteral("无法完成备份文件夹：") + parentDir.filePath(name));
@@ -301,7 +588,7 @@ Outcome checkBackup(const QString& folder) {
   QStringList tables;
   if (!copy.handle() || !copy.column("SELECT count(*) FROM sqlite_master", &tables))
     return refused(notOurs + QStringLiteral("（") + copy.error() + QStringLiteral("）。"));
-  const QString integrity = copy.integrity();
+  const QString integrity = checkStoreFile(path);
   if (integrity != QStringLiteral("ok"))
     return refused(QStringLiteral("所选备份已损坏，不能恢复（") + integrity + QStringLiteral("）。"));
 
