@@ -43,8 +43,6 @@ bool addMovements(Database& db) {
   return tx.commit();
 }
 
-}  // namespace
-
 // Seconds a check of the finished copy takes on its own, with its processor seconds; the check
 // returns "ok" or the problem.
 struct CheckTime {

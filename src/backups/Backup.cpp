@@ -8,7 +8,10 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "core/AppContext.h"
 #include "core/Database.h"
@@ -61,12 +64,23 @@ QString engineText(sqlite3* db) {
   return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
 }
 
-// A connection of its own to a backup's data.db, read only; closed when it goes.
+// How a connection of a copy is used.
+enum class Use {
+  Write,  // the copy being written
+  Read,   // read only
+  // Read only and by one thread alone: the engine then takes no lock on every call, which costs
+  // a quarter of a check that reads each entry of a large index.
+  ReadOneThread,
+};
+
+// A connection of its own to a backup's data.db; closed when it goes.
 class CopyConnection {
  public:
-  CopyConnection(const QString& path, bool readOnly) {
-    const int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db_, flags | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
+  CopyConnection(const QString& path, Use use) {
+    const int flags = use == Use::Write
+                          ? (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX)
+                          : (SQLITE_OPEN_READONLY | (use == Use::Read ? SQLITE_OPEN_FULLMUTEX : SQLITE_OPEN_NOMUTEX));
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr) != SQLITE_OK) {
       error_ = engineText(db_);
       sqlite3_close_v2(db_);
       db_ = nullptr;
@@ -140,46 +154,13 @@ struct EntrySums {
   bool operator==(const EntrySums&) const = default;
 };
 
-// One value as bytes that tell its type: a real that holds a whole number counts as that
-// integer, as the engine compares them.
-void appendValue(QByteArray* entry, sqlite3_stmt* stmt, int column) {
-  const auto appendInteger = [entry](qint64 value) {
-    entry->append('i');
-    entry->append(reinterpret_cast<const char*>(&value), sizeof value);
-  };
-  switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_NULL:
-      entry->append('n');
-      break;
-    case SQLITE_INTEGER:
-      appendInteger(sqlite3_column_int64(stmt, column));
-      break;
-    case SQLITE_FLOAT: {
-      const double value = sqlite3_column_double(stmt, column);
-      if (value >= -9.2e18 && value <= 9.2e18 && value == static_cast<double>(static_cast<qint64>(value))) {
-        appendInteger(static_cast<qint64>(value));
-      } else {
-        entry->append('f');
-        entry->append(reinterpret_cast<const char*>(&value), sizeof value);
-      }
-      break;
-    }
-    default: {
-      const bool text = sqlite3_column_type(stmt, column) == SQLITE_TEXT;
-      const char* bytes = text ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, column))
-                               : static_cast<const char*>(sqlite3_column_blob(stmt, column));
-      const qint32 size = sqlite3_column_bytes(stmt, column);
-      entry->append(text ? 't' : 'b');
-      entry->append(reinterpret_cast<const char*>(&size), sizeof size);
-      entry->append(bytes, size);
-    }
-  }
-}
+// The engine's three built-in ways of comparing texts.
+enum class Collation { Binary, NoCase, RightTrim };
 
 // How an index orders one of its key columns.
 struct KeyOrder {
   bool descending = false;
-  QString collation;  // "BINARY", "NOCASE" or "RTRIM"
+  Collation collation = Collation::Binary;
 };
 
 // One value of an entry, kept to be compared with the same column of the next entry.
@@ -187,34 +168,71 @@ struct Value {
   int type = SQLITE_NULL;
   qint64 integer = 0;
   double real = 0;
-  QByteArray bytes;
+  std::string bytes;
 };
 
-Value valueOf(sqlite3_stmt* stmt, int column) {
-  Value value;
-  value.type = sqlite3_column_type(stmt, column);
-  if (value.type == SQLITE_INTEGER) value.integer = sqlite3_column_int64(stmt, column);
-  if (value.type == SQLITE_FLOAT) value.real = sqlite3_column_double(stmt, column);
-  if (value.type == SQLITE_TEXT)
-    value.bytes = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                             sqlite3_column_bytes(stmt, column));
-  if (value.type == SQLITE_BLOB)
-    value.bytes =
-        QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)), sqlite3_column_bytes(stmt, column));
-  return value;
+// Reads a value into one kept before, whose room for bytes is used again.
+void readValue(sqlite3_stmt* stmt, int column, Value* value) {
+  value->type = sqlite3_column_type(stmt, column);
+  if (value->type == SQLITE_INTEGER) value->integer = sqlite3_column_int64(stmt, column);
+  if (value->type == SQLITE_FLOAT) value->real = sqlite3_column_double(stmt, column);
+  if (value->type == SQLITE_TEXT || value->type == SQLITE_BLOB) {
+    const char* bytes = value->type == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, column))
+                                                   : static_cast<const char*>(sqlite3_column_blob(stmt, column));
+    const int size = sqlite3_column_bytes(stmt, column);
+    value->bytes.assign(bytes ? bytes : "", size);
+  }
 }
 
-int compareText(QByteArrayView a, QByteArrayView b, const QString& collation) {
-  if (collation == QStringLiteral("RTRIM")) {
-    while (a.endsWith(' ')) a.chop(1);
-    while (b.endsWith(' ')) b.chop(1);
+// A value as bytes that tell its type, added to an entry: a real that holds a whole number counts
+// as that integer, as the engine compares them.
+void appendValue(const Value& value, std::string* entry) {
+  const auto appendInteger = [entry](qint64 integer) {
+    entry->push_back('i');
+    entry->append(reinterpret_cast<const char*>(&integer), sizeof integer);
+  };
+  switch (value.type) {
+    case SQLITE_NULL:
+      entry->push_back('n');
+      break;
+    case SQLITE_INTEGER:
+      appendInteger(value.integer);
+      break;
+    case SQLITE_FLOAT:
+      if (value.real >= -9.2e18 && value.real <= 9.2e18 &&
+          value.real == static_cast<double>(static_cast<qint64>(value.real))) {
+        appendInteger(static_cast<qint64>(value.real));
+      } else {
+        entry->push_back('f');
+        entry->append(reinterpret_cast<const char*>(&value.real), sizeof value.real);
+      }
+      break;
+    default: {
+      const auto size = static_cast<qint32>(value.bytes.size());
+      entry->push_back(value.type == SQLITE_TEXT ? 't' : 'b');
+      entry->append(reinterpret_cast<const char*>(&size), sizeof size);
+      entry->append(value.bytes);
+    }
   }
-  const bool noCase = collation == QStringLiteral("NOCASE");
-  const qsizetype common = std::min(a.size(), b.size());
-  for (qsizetype i = 0; i < common; ++i) {
+}
+
+// Mixes the bits of a hash again, for a second sum that does not move with the first.
+quint64 remix(quint64 h) {
+  h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  h = (h ^ (h >> 27)) * 0x94d049bb133111ebULL;
+  return h ^ (h >> 31);
+}
+
+int compareText(std::string_view a, std::string_view b, Collation collation) {
+  if (collation == Collation::RightTrim) {
+    while (a.ends_with(' ')) a.remove_suffix(1);
+    while (b.ends_with(' ')) b.remove_suffix(1);
+  }
+  const size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i) {
     uchar x = static_cast<uchar>(a[i]);
     uchar y = static_cast<uchar>(b[i]);
-    if (noCase) {
+    if (collation == Collation::NoCase) {
       // The engine folds the case of the ASCII letters only.
       if (x >= 'A' && x <= 'Z') x += 'a' - 'A';
       if (y >= 'A' && y <= 'Z') y += 'a' - 'A';
@@ -225,7 +243,7 @@ int compareText(QByteArrayView a, QByteArrayView b, const QString& collation) {
 }
 
 // The engine's order of two values: empty values, then numbers, then texts, then blobs.
-int compareValues(const Value& a, const Value& b, const QString& collation) {
+int compareValues(const Value& a, const Value& b, Collation collation) {
   const auto rank = [](int type) {
     return type == SQLITE_NULL ? 0 : (type == SQLITE_TEXT ? 2 : (type == SQLITE_BLOB ? 3 : 1));
   };
@@ -244,7 +262,7 @@ int compareValues(const Value& a, const Value& b, const QString& collation) {
     case 2:
       return compareText(a.bytes, b.bytes, collation);
     default:
-      return compareText(a.bytes, b.bytes, QStringLiteral("BINARY"));
+      return compareText(a.bytes, b.bytes, Collation::Binary);
   }
 }
 
@@ -258,20 +276,23 @@ bool sumRows(sqlite3* db, const QByteArray& sql, const QList<KeyOrder>* order, E
     return false;
   }
   const int columns = sqlite3_column_count(stmt);
-  QByteArray entry;
-  QList<Value> previous;
-  QList<Value> current;
+  std::string entry;
+  std::vector<Value> previous(columns);
+  std::vector<Value> current(columns);
+  bool first = true;
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     entry.clear();
-    for (int i = 0; i < columns; ++i) appendValue(&entry, stmt, i);
+    for (int i = 0; i < columns; ++i) {
+      readValue(stmt, i, &current[i]);
+      appendValue(current[i], &entry);
+    }
+    const quint64 hash = qHashBits(entry.data(), entry.size(), 0x9e3779b97f4a7c15ULL);
     ++sums->count;
-    sums->first += qHashBits(entry.constData(), entry.size(), 0x9e3779b97f4a7c15ULL);
-    sums->second += qHashBits(entry.constData(), entry.size(), 0xc2b2ae3d27d4eb4fULL);
+    sums->first += hash;
+    sums->second += remix(hash);
     if (!order) continue;
-    current.clear();
-    for (int i = 0; i < columns; ++i) current << valueOf(stmt, i);
-    if (!previous.isEmpty()) {
+    if (!first) {
       int compared = 0;
       for (int i = 0; i < columns && compared == 0; ++i) {
         const KeyOrder key = i < order->size() ? order->at(i) : KeyOrder{};
@@ -285,6 +306,7 @@ bool sumRows(sqlite3* db, const QByteArray& sql, const QList<KeyOrder>* order, E
       }
     }
     previous.swap(current);
+    first = false;
   }
   if (rc != SQLITE_DONE) *error = engineText(db);
   sqlite3_finalize(stmt);
@@ -326,11 +348,11 @@ bool plainIndex(CopyConnection& c, const QString& index, const QString& table, Q
   if (!read || columns->isEmpty() || columns->size() != keys.size() || descending.size() != keys.size() ||
       collations.size() != keys.size() || other != QStringList{QStringLiteral("0")})
     return false;
+  const QStringList known{QStringLiteral("BINARY"), QStringLiteral("NOCASE"), QStringLiteral("RTRIM")};
   for (qsizetype i = 0; i < keys.size(); ++i) {
-    if (!QStringList{QStringLiteral("BINARY"), QStringLiteral("NOCASE"), QStringLiteral("RTRIM")}.contains(
-            collations[i]))
-      return false;
-    *order << KeyOrder{descending[i] == QStringLiteral("1"), collations[i]};
+    const qsizetype collation = known.indexOf(collations[i]);
+    if (collation < 0) return false;
+    *order << KeyOrder{descending[i] == QStringLiteral("1"), static_cast<Collation>(collation)};
   }
   return true;
 }
@@ -343,7 +365,7 @@ bool plainIndex(CopyConnection& c, const QString& index, const QString& table, Q
 // table with rowids, and any this cannot read from the index alone, are left to the engine's own
 // check of their table.
 QString checkIndexes(const QString& path) {
-  CopyConnection c(path, true);
+  CopyConnection c(path, Use::ReadOneThread);
   if (!c.handle()) return c.error();
   c.mapFile();
   QStringList indexes;
@@ -369,11 +391,25 @@ QString checkIndexes(const QString& path) {
       leftToEngine << table;
       continue;
     }
+    // The table is read on a connection and thread of its own while the index is read here.
     EntrySums rows;
+    QString tableError;
+    bool tableRead = false;
+    std::thread tableSide([&rows, &tableError, &tableRead, &path, &fromTable] {
+      CopyConnection t(path, Use::ReadOneThread);
+      if (!t.handle()) {
+        tableError = t.error();
+        return;
+      }
+      t.mapFile();
+      tableRead = sumRows(t.handle(), fromTable, nullptr, &rows, &tableError);
+    });
     EntrySums entries;
     QString error;
-    if (!sumRows(c.handle(), fromTable, nullptr, &rows, &error)) return error;
-    if (!sumRows(c.handle(), fromIndex, &order, &entries, &error))
+    const bool indexRead = sumRows(c.handle(), fromIndex, &order, &entries, &error);
+    tableSide.join();
+    if (!tableRead) return tableError;
+    if (!indexRead)
       return error == QStringLiteral("out of order")
                  ? QStringLiteral("index ") + index + QStringLiteral(" is out of order")
                  : error;
@@ -420,7 +456,7 @@ QString shownPath(const AppContext& ctx, const QString& folder) {
 QString checkStoreFile(const QString& path) {
   QString pages;
   std::thread structure([&pages, &path] {
-    CopyConnection c(path, true);
+    CopyConnection c(path, Use::ReadOneThread);
     if (!c.handle()) {
       pages = c.error();
       return;
@@ -463,7 +499,7 @@ CopyResult copyStore(Database& db, const QString& dataDir, const QString& parent
 
   const QString copyPath = QDir(temporary).filePath(kDataFile);
   {
-    CopyConnection copy(copyPath, false);
+    CopyConnection copy(copyPath, Use::Write);
     if (!copy.handle()) return failed(QStringLiteral("无法创建备份文件（") + copy.error() + QStringLiteral("）"));
     // The copy is synced once at the end; until it is renamed nothing relies on it.
     copy.exec("PRAGMA journal_mode=OFF");
@@ -537,7 +573,7 @@ std::optional<BackupEntry> readEntry(const QString& folder) {
   entry.time = QDateTime::fromString(match.captured(2), QStringLiteral("yyyyMMdd-HHmmss"));
   for (const QFileInfo& file : dir.entryInfoList(QDir::Files | QDir::Hidden)) entry.bytes += file.size();
 
-  CopyConnection copy(dir.filePath(kDataFile), true);
+  CopyConnection copy(dir.filePath(kDataFile), Use::Read);
   if (!copy.handle()) return entry;
   const auto sum = [&copy](std::initializer_list<const char*> tables) {
     qint64 total = 0;
@@ -583,7 +619,7 @@ Outcome checkBackup(const QString& folder) {
   const QString path = QDir(folder).filePath(kDataFile);
   if (!QFileInfo(path).isFile()) return refused(QStringLiteral("所选备份中没有 data.db，不能恢复。"));
 
-  CopyConnection copy(path, true);
+  CopyConnection copy(path, Use::Read);
   const QString notOurs = QStringLiteral("所选备份不是本程序的数据，不能恢复");
   QStringList tables;
   if (!copy.handle() || !copy.column("SELECT count(*) FROM sqlite_master", &tables))
@@ -593,7 +629,7 @@ Outcome checkBackup(const QString& folder) {
     return refused(QStringLiteral("所选备份已损坏，不能恢复（") + integrity + QStringLiteral("）。"));
 
   // The tables and columns a store of this program has, as the schema creates them.
-  CopyConnection model(QStringLiteral(":memory:"), false);
+  CopyConnection model(QStringLiteral(":memory:"), Use::Write);
   for (const QString& statement : Schema::statements()) model.exec(statement.toUtf8().constData());
   const auto columnsOf = [](CopyConnection& c, const QString& table) {
     QStringList names;
