@@ -145,8 +145,10 @@ bool copyFileSynced(const QString& from, const QString& to) {
   return QFile::copy(from, to) && syncPath(to);
 }
 
-// What the entries of an index add up to, in any order: their number and two sums of hashes of
-// each entry (the values of the index's columns and the rowid).
+// What the entries of an index add up to, in any order: their number and two sums over a hash of
+// each entry (the values of the index's columns and the rowid), the second of the hash mixed
+// once more. Entries of a table and its index that differ anywhere leave different sums but for
+// a chance of about one in 2^64.
 struct EntrySums {
   qint64 count = 0;
   quint64 first = 0;
