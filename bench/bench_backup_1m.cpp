@@ -1,15 +1,19 @@
 // 备份数据 of a store with a million items and a million stock movements, compared with the
-// sqlite3 shell's .backup of the same file. The program's backup is timed whole: the online copy,
-// the integrity check of the copy, the settings files, the syncs and the rename.
+// sqlite3 shell's .backup of the same file. The program's backup is timed whole, as the menu item
+// runs it: the online copy on a worker under the progress window, the check of the copy, the
+// settings files, the syncs, the rename and the log row. The shell is timed from its start to
+// its end, `sqlite3 SRC ".backup DST"`; the two take turns, five times each.
 
 #include <sys/resource.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include "GeneratedStore.h"
 #include "backups/Backup.h"
+#include "backups/BackupActions.h"
+#include "backups/BackupProgressWindow.h"
 
 namespace {
 
@@ -39,10 +43,33 @@ bool addMovements(Database& db) {
   return tx.commit();
 }
 
+// Seconds a check of the finished copy takes on its own, with its processor seconds; the check
+// returns "ok" or the problem.
+struct CheckTime {
+  double seconds = -1;
+  double cpu = -1;
+};
+
+CheckTime timeCheck(const std::function<QString()>& check) {
+  const double cpuBefore = cpuSeconds(RUSAGE_SELF);
+  bench::Stopwatch stopwatch;
+  if (check() != QStringLiteral("ok")) return {};
+  return {stopwatch.seconds(), cpuSeconds(RUSAGE_SELF) - cpuBefore};
+}
+
+// The first row of a check pragma run on its own connection to the file, with the memory map.
+QString pragmaCheck(const QString& path, const QString& pragma) {
+  Database check;
+  if (!check.open(path, false) || !check.execute(QStringLiteral("PRAGMA mmap_size=1073741824"))) return {};
+  RecordSet rs;
+  if (!rs.prepare(pragma, check) || !rs.step()) return {};
+  return rs.text(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  QApplication app(argc, argv);
   using namespace benchstore;
 
   GeneratedStore store;
@@ -52,52 +79,64 @@ int main(int argc, char** argv) {
   syncFile(ctx.databasePath());
   const double megabytes = QFileInfo(ctx.databasePath()).size() / (1024.0 * 1024.0);
 
-  const QString shellCopy = store.path(QStringLiteral("shell.db"));
-  const QByteArray command = ".backup '" + shellCopy.toUtf8() + "'\n";
-  const QStringList arguments{ctx.databasePath()};
-  timeShell(arguments, command);  // both sides then read a file that is in the page cache
-  QFile::remove(shellCopy);
-  const double shellCpuBefore = cpuSeconds(RUSAGE_CHILDREN);
-  const double shellSeconds = timeShell(arguments, command);
-  const double shellCpu = cpuSeconds(RUSAGE_CHILDREN) - shellCpuBefore;
-  if (shellSeconds <= 0) return fail("backup_1m: the sqlite3 shell failed");
-  QFile::remove(shellCopy);
-
   const QString parent = store.path(QStringLiteral("备份"));
-  const double programCpuBefore = cpuSeconds(RUSAGE_SELF);
-  bench::Stopwatch stopwatch;
-  const Backups::CopyResult copy =
-      Backups::copyStore(ctx.db(), ctx.dataDir(), parent, QStringLiteral("数据备份-20261214-101500"));
-  const double programSeconds = stopwatch.seconds();
-  const double programCpu = cpuSeconds(RUSAGE_SELF) - programCpuBefore;
-  if (!copy.ok) return fail(qPrintable(QStringLiteral("backup_1m: ") + copy.error));
+  const QString shellCopy = store.path(QStringLiteral("shell.db"));
+  const QStringList shellArguments{ctx.databasePath(), ".backup '" + shellCopy + "'"};
+  // Both sides then read a file that is in the system's page cache.
+  if (timeShell(shellArguments) < 0) return fail("backup_1m: the sqlite3 shell failed");
 
-  // The part of it that the integrity check of the copy takes, measured once more on its own.
-  Database check;
-  if (!check.open(QDir(copy.folder).filePath(QStringLiteral("data.db")), false)) return fail("backup_1m: no copy");
-  if (!check.execute(QStringLiteral("PRAGMA mmap_size=1073741824"))) return fail("backup_1m: no memory map");
-  const double checkCpuBefore = cpuSeconds(RUSAGE_SELF);
-  stopwatch.restart();
-  RecordSet rs;
-  if (!rs.prepare(QStringLiteral("PRAGMA integrity_check"), check) || !rs.step() || rs.text(1) != QStringLiteral("ok"))
-    return fail("backup_1m: the copy is not intact");
-  const double checkSeconds = stopwatch.seconds();
-  const double checkCpu = cpuSeconds(RUSAGE_SELF) - checkCpuBefore;
-  rs.close();
-  check.close();
+  double programCpu = 0;
+  double shellCpu = 0;
+  QString lastCopy;
+  const auto programOnce = [&]() -> double {
+    QDir(parent).removeRecursively();
+    const double cpuBefore = cpuSeconds(RUSAGE_SELF);
+    bench::Stopwatch stopwatch;
+    const Outcome made = Backups::makeBackup(ctx, parent, Backups::progressRunner(nullptr));
+    const double seconds = stopwatch.seconds();
+    programCpu += cpuSeconds(RUSAGE_SELF) - cpuBefore;
+    const QStringList folders = QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (!made.ok || folders.size() != 1) {
+      std::fprintf(stderr, "backup_1m: %s\n", qPrintable(made.message.text));
+      return -1;
+    }
+    lastCopy = QDir(QDir(parent).filePath(folders.first())).filePath(QStringLiteral("data.db"));
+    return seconds;
+  };
+  const auto shellOnce = [&]() -> double {
+    QFile::remove(shellCopy);
+    const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
+    const double seconds = timeShell(shellArguments);
+    shellCpu += cpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
+    return seconds;
+  };
+  constexpr int kRuns = 5;
+  const bench::Comparison comparison =
+      bench::compareAlternately(kName, programOnce, QStringLiteral("sqlite3 shell"), shellOnce, kRuns);
+  if (!comparison.ok) return fail("backup_1m: the program's backup or the sqlite3 shell failed");
+  if (QFileInfo(lastCopy).size() != QFileInfo(shellCopy).size()) return fail("backup_1m: the copies differ in size");
+
+  // The parts of the check, each once more on its own on the last copy: the program's check, the
+  // engine's full check it stands for, and the engine's quick check.
+  const CheckTime ours = timeCheck([&] { return Backups::checkStoreFile(lastCopy); });
+  const CheckTime full = timeCheck([&] { return pragmaCheck(lastCopy, QStringLiteral("PRAGMA integrity_check")); });
+  const CheckTime quick = timeCheck([&] { return pragmaCheck(lastCopy, QStringLiteral("PRAGMA quick_check")); });
+  if (ours.seconds < 0 || full.seconds < 0 || quick.seconds < 0) return fail("backup_1m: the copy is not intact");
 
   bench::report(kName, QStringLiteral("store_mb"), megabytes, QStringLiteral("MB"), 1);
-  bench::report(kName, QStringLiteral("sqlite3_backup_s"), shellSeconds, QStringLiteral("s"));
-  bench::report(kName, QStringLiteral("program_backup_s"), programSeconds, QStringLiteral("s"));
-  bench::report(kName, QStringLiteral("integrity_check_s"), checkSeconds, QStringLiteral("s"));
-  bench::report(kName, QStringLiteral("vs_sqlite3"), programSeconds / shellSeconds, QStringLiteral("x"), 2);
-  // Processor time, which a busy machine disturbs less than the clock; the copy alone is the whole
-  // backup without the integrity check of the copy.
-  bench::report(kName, QStringLiteral("sqlite3_backup_cpu_s"), shellCpu, QStringLiteral("s"));
-  bench::report(kName, QStringLiteral("program_backup_cpu_s"), programCpu, QStringLiteral("s"));
-  bench::report(kName, QStringLiteral("integrity_check_cpu_s"), checkCpu, QStringLiteral("s"));
+  bench::report(kName, QStringLiteral("sqlite3_backup_s"), comparison.baseline.best(), QStringLiteral("s"));
+  bench::report(kName, QStringLiteral("program_backup_s"), comparison.program.best(), QStringLiteral("s"));
+  bench::report(kName, QStringLiteral("vs_sqlite3"), comparison.ratio, QStringLiteral("x"), 2);
+  // Processor time per run, user and system, all threads; a busy machine disturbs it less than
+  // the clock.
+  bench::report(kName, QStringLiteral("sqlite3_backup_cpu_s"), shellCpu / kRuns, QStringLiteral("s"));
+  bench::report(kName, QStringLiteral("program_backup_cpu_s"), programCpu / kRuns, QStringLiteral("s"));
   bench::report(kName, QStringLiteral("cpu_vs_sqlite3"), programCpu / shellCpu, QStringLiteral("x"), 2);
-  bench::report(kName, QStringLiteral("copy_cpu_vs_sqlite3"), (programCpu - checkCpu) / shellCpu, QStringLiteral("x"),
-                2);
+  bench::report(kName, QStringLiteral("copy_check_s"), ours.seconds, QStringLiteral("s"));
+  bench::report(kName, QStringLiteral("copy_check_cpu_s"), ours.cpu, QStringLiteral("s"));
+  bench::report(kName, QStringLiteral("integrity_check_s"), full.seconds, QStringLiteral("s"));
+  bench::report(kName, QStringLiteral("integrity_check_cpu_s"), full.cpu, QStringLiteral("s"));
+  bench::report(kName, QStringLiteral("quick_check_s"), quick.seconds, QStringLiteral("s"));
+  bench::report(kName, QStringLiteral("quick_check_cpu_s"), quick.cpu, QStringLiteral("s"));
   return 0;
 }

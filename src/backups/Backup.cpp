@@ -8,6 +8,10 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 #include "core/AppContext.h"
 #include "core/Database.h"
@@ -60,12 +64,23 @@ QString engineText(sqlite3* db) {
   return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
 }
 
-// A connection of its own to a backup's data.db, read only; closed when it goes.
+// How a connection of a copy is used.
+enum class Use {
+  Write,  // the copy being written
+  Read,   // read only
+  // Read only and by one thread alone: the engine then takes no lock on every call, which costs
+  // a quarter of a check that reads each entry of a large index.
+  ReadOneThread,
+};
+
+// A connection of its own to a backup's data.db; closed when it goes.
 class CopyConnection {
  public:
-  CopyConnection(const QString& path, bool readOnly) {
-    const int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db_, flags | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
+  CopyConnection(const QString& path, Use use) {
+    const int flags = use == Use::Write
+                          ? (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX)
+                          : (SQLITE_OPEN_READONLY | (use == Use::Read ? SQLITE_OPEN_FULLMUTEX : SQLITE_OPEN_NOMUTEX));
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr) != SQLITE_OK) {
       error_ = engineText(db_);
       sqlite3_close_v2(db_);
       db_ = nullptr;
@@ -82,13 +97,16 @@ class CopyConnection {
     db_ = nullptr;
   }
 
-  // The first column of every row of a query, as texts; false with error() on a failure.
-  bool column(const char* sql, QStringList* values) {
+  // The first column of every row of a query, its parameters ?1, ?2 ... bound to the texts;
+  // false with error() on a failure.
+  bool column(const char* sql, QStringList* values, const QStringList& parameters = {}) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
       error_ = engineText(db_);
       return false;
     }
+    for (int i = 0; i < parameters.size(); ++i)
+      sqlite3_bind_text(stmt, i + 1, parameters[i].toUtf8().constData(), -1, SQLITE_TRANSIENT);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
       *values << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
@@ -101,13 +119,14 @@ class CopyConnection {
     error_ = engineText(db_);
     return false;
   }
-  // The engine's check of the whole file: "ok", or the first problem it found. The file is read
-  // through a memory map: the check looks every row up in its indexes, and reading page by page
+  bool exec(const QByteArray& sql) { return exec(sql.constData()); }
+  // The file is read through a memory map: the checks read every page, and reading page by page
   // through the engine's own cache spends more time in the system than in the check.
-  QString integrity() {
-    exec("PRAGMA mmap_size=1073741824");
+  void mapFile() { exec("PRAGMA mmap_size=1073741824"); }
+  // The first row of a check pragma: "ok", or the first problem it found.
+  QString check(const QByteArray& sql) {
     QStringList rows;
-    if (!column("PRAGMA integrity_check", &rows)) return error_;
+    if (!column(sql.constData(), &rows)) return error_;
     return rows.isEmpty() ? QStringLiteral("?") : rows.first();
   }
   qint64 count(const QString& table) {
@@ -124,6 +143,286 @@ class CopyConnection {
 
 bool copyFileSynced(const QString& from, const QString& to) {
   return QFile::copy(from, to) && syncPath(to);
+}
+
+// What the entries of an index add up to, in any order: their number and two sums over a hash of
+// each entry (the values of the index's columns and the rowid), the second of the hash mixed
+// once more. Entries of a table and its index that differ anywhere leave different sums but for
+// a chance of about one in 2^64.
+struct EntrySums {
+  qint64 count = 0;
+  quint64 first = 0;
+  quint64 second = 0;
+  bool operator==(const EntrySums&) const = default;
+};
+
+// The engine's three built-in ways of comparing texts.
+enum class Collation { Binary, NoCase, RightTrim };
+
+// How an index orders one of its key columns.
+struct KeyOrder {
+  bool descending = false;
+  Collation collation = Collation::Binary;
+};
+
+// One value of an entry, kept to be compared with the same column of the next entry.
+struct Value {
+  int type = SQLITE_NULL;
+  qint64 integer = 0;
+  double real = 0;
+  std::string bytes;
+};
+
+// Reads a value into one kept before, whose room for bytes is used again.
+void readValue(sqlite3_stmt* stmt, int column, Value* value) {
+  value->type = sqlite3_column_type(stmt, column);
+  if (value->type == SQLITE_INTEGER) value->integer = sqlite3_column_int64(stmt, column);
+  if (value->type == SQLITE_FLOAT) value->real = sqlite3_column_double(stmt, column);
+  if (value->type == SQLITE_TEXT || value->type == SQLITE_BLOB) {
+    const char* bytes = value->type == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, column))
+                                                   : static_cast<const char*>(sqlite3_column_blob(stmt, column));
+    const int size = sqlite3_column_bytes(stmt, column);
+    value->bytes.assign(bytes ? bytes : "", size);
+  }
+}
+
+// A value as bytes that tell its type, added to an entry: a real that holds a whole number counts
+// as that integer, as the engine compares them.
+void appendValue(const Value& value, std::string* entry) {
+  const auto appendInteger = [entry](qint64 integer) {
+    entry->push_back('i');
+    entry->append(reinterpret_cast<const char*>(&integer), sizeof integer);
+  };
+  switch (value.type) {
+    case SQLITE_NULL:
+      entry->push_back('n');
+      break;
+    case SQLITE_INTEGER:
+      appendInteger(value.integer);
+      break;
+    case SQLITE_FLOAT:
+      if (value.real >= -9.2e18 && value.real <= 9.2e18 &&
+          value.real == static_cast<double>(static_cast<qint64>(value.real))) {
+        appendInteger(static_cast<qint64>(value.real));
+      } else {
+        entry->push_back('f');
+        entry->append(reinterpret_cast<const char*>(&value.real), sizeof value.real);
+      }
+      break;
+    default: {
+      const auto size = static_cast<qint32>(value.bytes.size());
+      entry->push_back(value.type == SQLITE_TEXT ? 't' : 'b');
+      entry->append(reinterpret_cast<const char*>(&size), sizeof size);
+      entry->append(value.bytes);
+    }
+  }
+}
+
+// Mixes the bits of a hash again, for a second sum that does not move with the first.
+quint64 remix(quint64 h) {
+  h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  h = (h ^ (h >> 27)) * 0x94d049bb133111ebULL;
+  return h ^ (h >> 31);
+}
+
+int compareText(std::string_view a, std::string_view b, Collation collation) {
+  if (collation == Collation::RightTrim) {
+    while (a.ends_with(' ')) a.remove_suffix(1);
+    while (b.ends_with(' ')) b.remove_suffix(1);
+  }
+  const size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i) {
+    uchar x = static_cast<uchar>(a[i]);
+    uchar y = static_cast<uchar>(b[i]);
+    if (collation == Collation::NoCase) {
+      // The engine folds the case of the ASCII letters only.
+      if (x >= 'A' && x <= 'Z') x += 'a' - 'A';
+      if (y >= 'A' && y <= 'Z') y += 'a' - 'A';
+    }
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+// The engine's order of two values: empty values, then numbers, then texts, then blobs.
+int compareValues(const Value& a, const Value& b, Collation collation) {
+  const auto rank = [](int type) {
+    return type == SQLITE_NULL ? 0 : (type == SQLITE_TEXT ? 2 : (type == SQLITE_BLOB ? 3 : 1));
+  };
+  if (rank(a.type) != rank(b.type)) return rank(a.type) < rank(b.type) ? -1 : 1;
+  switch (rank(a.type)) {
+    case 0:
+      return 0;
+    case 1: {
+      if (a.type == SQLITE_INTEGER && b.type == SQLITE_INTEGER)
+        return a.integer < b.integer ? -1 : (a.integer > b.integer ? 1 : 0);
+      // A long double holds every 64-bit integer exactly.
+      const long double x = a.type == SQLITE_INTEGER ? static_cast<long double>(a.integer) : a.real;
+      const long double y = b.type == SQLITE_INTEGER ? static_cast<long double>(b.integer) : b.real;
+      return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case 2:
+      return compareText(a.bytes, b.bytes, collation);
+    default:
+      return compareText(a.bytes, b.bytes, Collation::Binary);
+  }
+}
+
+// Sums the rows of a query as index entries: the key columns and last the rowid. With an order,
+// the rows are the index's entries as the index holds them, and each must come after the one
+// before in the index's order. False with the problem in error.
+bool sumRows(sqlite3* db, const QByteArray& sql, const QList<KeyOrder>* order, EntrySums* sums, QString* error) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+    *error = engineText(db);
+    return false;
+  }
+  const int columns = sqlite3_column_count(stmt);
+  std::string entry;
+  std::vector<Value> previous(columns);
+  std::vector<Value> current(columns);
+  bool first = true;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    entry.clear();
+    for (int i = 0; i < columns; ++i) {
+      readValue(stmt, i, &current[i]);
+      appendValue(current[i], &entry);
+    }
+    const quint64 hash = qHashBits(entry.data(), entry.size(), 0x9e3779b97f4a7c15ULL);
+    ++sums->count;
+    sums->first += hash;
+    sums->second += remix(hash);
+    if (!order) continue;
+    if (!first) {
+      int compared = 0;
+      for (int i = 0; i < columns && compared == 0; ++i) {
+        const KeyOrder key = i < order->size() ? order->at(i) : KeyOrder{};
+        compared = compareValues(previous[i], current[i], key.collation);
+        if (key.descending) compared = -compared;
+      }
+      if (compared >= 0) {
+        *error = QStringLiteral("out of order");
+        sqlite3_finalize(stmt);
+        return false;
+      }
+    }
+    previous.swap(current);
+    first = false;
+  }
+  if (rc != SQLITE_DONE) *error = engineText(db);
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE;
+}
+
+// Whether the engine reads the query from the index alone, never from its table.
+bool readsIndexOnly(CopyConnection& c, const QByteArray& sql) {
+  QStringList plan;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(c.handle(), ("EXPLAIN QUERY PLAN " + sql).constData(), -1, &stmt, nullptr) != SQLITE_OK)
+    return false;
+  while (sqlite3_step(stmt) == SQLITE_ROW)
+    plan << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)));
+  sqlite3_finalize(stmt);
+  return plan.size() == 1 && plan.first().contains(QStringLiteral("USING COVERING INDEX"));
+}
+
+// Whether an index holds plain columns of a table with rowids in an order this can follow, is
+// neither unique nor partial, and its table has no column that hides the rowid; its key columns
+// and their order.
+bool plainIndex(CopyConnection& c, const QString& index, const QString& table, QStringList* columns,
+                QList<KeyOrder>* order) {
+  QStringList keys;
+  QStringList descending;
+  QStringList collations;
+  QStringList other;
+  const bool read =
+      c.column("SELECT name FROM pragma_index_xinfo(?1) WHERE key=1 AND cid>=0 ORDER BY seqno", columns, {index}) &&
+      c.column("SELECT seqno FROM pragma_index_xinfo(?1) WHERE key=1", &keys, {index}) &&
+      c.column("SELECT desc FROM pragma_index_xinfo(?1) WHERE key=1 ORDER BY seqno", &descending, {index}) &&
+      c.column("SELECT upper(coll) FROM pragma_index_xinfo(?1) WHERE key=1 ORDER BY seqno", &collations, {index}) &&
+      c.column(
+          "SELECT (SELECT \"unique\" OR partial FROM pragma_index_list(?2) WHERE name=?1)"
+          " OR (SELECT wr FROM pragma_table_list(?2) WHERE schema='main')"
+          " OR EXISTS(SELECT 1 FROM pragma_table_info(?2) WHERE lower(name)='rowid')"
+          " OR (SELECT encoding FROM pragma_encoding)<>'UTF-8'",
+          &other, {index, table});
+  if (!read || columns->isEmpty() || columns->size() != keys.size() || descending.size() != keys.size() ||
+      collations.size() != keys.size() || other != QStringList{QStringLiteral("0")})
+    return false;
+  const QStringList known{QStringLiteral("BINARY"), QStringLiteral("NOCASE"), QStringLiteral("RTRIM")};
+  for (qsizetype i = 0; i < keys.size(); ++i) {
+    const qsizetype collation = known.indexOf(collations[i]);
+    if (collation < 0) return false;
+    *order << KeyOrder{descending[i] == QStringLiteral("1"), static_cast<Collation>(collation)};
+  }
+  return true;
+}
+
+// The indexes' half of the check: every index holds exactly one entry for each row of its table,
+// in its own order. PRAGMA integrity_check looks each row up in each of its indexes, a seek per
+// row and index that costs four times the rest of the check on a large stock list; here the table
+// and the index are each read once in their own order, the counts and sums of their entries
+// compared and the order of the index's entries followed. Indexes that are not plain columns of a
+// table with rowids, and any this cannot read from the index alone, are left to the engine's own
+// check of their table.
+QString checkIndexes(const QString& path) {
+  CopyConnection c(path, Use::ReadOneThread);
+  if (!c.handle()) return c.error();
+  c.mapFile();
+  QStringList indexes;
+  QStringList tables;
+  if (!c.column("SELECT name FROM sqlite_schema WHERE type='index' ORDER BY name", &indexes) ||
+      !c.column("SELECT tbl_name FROM sqlite_schema WHERE type='index' ORDER BY name", &tables) ||
+      indexes.size() != tables.size())
+    return c.error();
+  QStringList leftToEngine;
+  for (qsizetype i = 0; i < indexes.size(); ++i) {
+    const QString& index = indexes[i];
+    const QString& table = tables[i];
+    if (leftToEngine.contains(table)) continue;
+    QStringList keyColumns;
+    QList<KeyOrder> order;
+    QString columns;
+    const bool plain = plainIndex(c, index, table, &keyColumns, &order);
+    for (const QString& name : keyColumns) columns += quoteIdentifier(name) + QLatin1Char(',');
+    const QString select = QStringLiteral("SELECT ") + columns + QStringLiteral("rowid FROM ") + quoteIdentifier(table);
+    const QByteArray fromIndex = (select + QStringLiteral(" INDEXED BY ") + quoteIdentifier(index)).toUtf8();
+    const QByteArray fromTable = (select + QStringLiteral(" NOT INDEXED")).toUtf8();
+    if (!plain || !readsIndexOnly(c, fromIndex)) {
+      leftToEngine << table;
+      continue;
+    }
+    // The table is read on a connection and thread of its own while the index is read here.
+    EntrySums rows;
+    QString tableError;
+    bool tableRead = false;
+    std::thread tableSide([&rows, &tableError, &tableRead, &path, &fromTable] {
+      CopyConnection t(path, Use::ReadOneThread);
+      if (!t.handle()) {
+        tableError = t.error();
+        return;
+      }
+      t.mapFile();
+      tableRead = sumRows(t.handle(), fromTable, nullptr, &rows, &tableError);
+    });
+    EntrySums entries;
+    QString error;
+    const bool indexRead = sumRows(c.handle(), fromIndex, &order, &entries, &error);
+    tableSide.join();
+    if (!tableRead) return tableError;
+    if (!indexRead)
+      return error == QStringLiteral("out of order")
+                 ? QStringLiteral("index ") + index + QStringLiteral(" is out of order")
+                 : error;
+    if (rows.count != entries.count) return QStringLiteral("wrong # of entries in index ") + index;
+    if (!(rows == entries)) return QStringLiteral("index ") + index + QStringLiteral(" does not match its table");
+  }
+  for (const QString& table : leftToEngine) {
+    const QString result = c.check(("PRAGMA integrity_check(" + quoteIdentifier(table) + ")").toUtf8());
+    if (result != QStringLiteral("ok")) return result;
+  }
+  return QStringLiteral("ok");
 }
 
 }  // namespace
@@ -156,6 +455,22 @@ QString shownPath(const AppContext& ctx, const QString& folder) {
   return QDir::toNativeSeparators(path);
 }
 
+QString checkStoreFile(const QString& path) {
+  QString pages;
+  std::thread structure([&pages, &path] {
+    CopyConnection c(path, Use::ReadOneThread);
+    if (!c.handle()) {
+      pages = c.error();
+      return;
+    }
+    c.mapFile();
+    pages = c.check("PRAGMA quick_check");
+  });
+  const QString indexes = checkIndexes(path);
+  structure.join();
+  return pages != QStringLiteral("ok") ? pages : indexes;
+}
+
 QString temporaryName(const QString& name) {
   return QLatin1Char('.') + name + QStringLiteral(".未完成");
 }
@@ -186,7 +501,7 @@ CopyResult copyStore(Database& db, const QString& dataDir, const QString& parent
 
   const QString copyPath = QDir(temporary).filePath(kDataFile);
   {
-    CopyConnection copy(copyPath, false);
+    CopyConnection copy(copyPath, Use::Write);
     if (!copy.handle()) return failed(QStringLiteral("无法创建备份文件（") + copy.error() + QStringLiteral("）"));
     // The copy is synced once at the end; until it is renamed nothing relies on it.
     copy.exec("PRAGMA journal_mode=OFF");
@@ -216,17 +531,27 @@ CopyResult copyStore(Database& db, const QString& dataDir, const QString& parent
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE)
       return failed(QStringLiteral("复制数据出错（") + QString::fromUtf8(sqlite3_errstr(rc)) + QStringLiteral("）"));
-    const QString integrity = copy.integrity();
-    if (integrity != QStringLiteral("ok"))
-      return failed(QStringLiteral("备份副本检查未通过（") + integrity + QStringLiteral("）"));
   }
-  if (!syncPath(copyPath)) return failed(QStringLiteral("无法写入备份文件：") + copyPath);
 
-  for (const QString& file : {kSettingsFile, kWarningFile}) {
-    const QString from = QDir(dataDir).filePath(file);
-    if (!QFile::exists(from)) continue;
-    if (!copyFileSynced(from, QDir(temporary).filePath(file))) return failed(QStringLiteral("无法复制文件：") + from);
-  }
+  // While the copy is checked, it goes to the disk and the two files are copied beside it.
+  bool synced = false;
+  QString notCopied;
+  std::thread files([&synced, &notCopied, &copyPath, &dataDir, &temporary] {
+    synced = syncPath(copyPath);
+    for (const QString& file : {kSettingsFile, kWarningFile}) {
+      const QString from = QDir(dataDir).filePath(file);
+      if (QFile::exists(from) && !copyFileSynced(from, QDir(temporary).filePath(file))) {
+        notCopied = from;
+        break;
+      }
+    }
+  });
+  const QString integrity = checkStoreFile(copyPath);
+  files.join();
+  if (integrity != QStringLiteral("ok"))
+    return failed(QStringLiteral("备份副本检查未通过（") + integrity + QStringLiteral("）"));
+  if (!synced) return failed(QStringLiteral("无法写入备份文件：") + copyPath);
+  if (!notCopied.isEmpty()) return failed(QStringLiteral("无法复制文件：") + notCopied);
   syncPath(temporary);
   if (!parentDir.rename(temporaryName(name), name))
     return failed(QStringLiteral("无法完成备份文件夹：") + parentDir.filePath(name));
@@ -250,7 +575,7 @@ std::optional<BackupEntry> readEntry(const QString& folder) {
   entry.time = QDateTime::fromString(match.captured(2), QStringLiteral("yyyyMMdd-HHmmss"));
   for (const QFileInfo& file : dir.entryInfoList(QDir::Files | QDir::Hidden)) entry.bytes += file.size();
 
-  CopyConnection copy(dir.filePath(kDataFile), true);
+  CopyConnection copy(dir.filePath(kDataFile), Use::Read);
   if (!copy.handle()) return entry;
   const auto sum = [&copy](std::initializer_list<const char*> tables) {
     qint64 total = 0;
@@ -296,17 +621,17 @@ Outcome checkBackup(const QString& folder) {
   const QString path = QDir(folder).filePath(kDataFile);
   if (!QFileInfo(path).isFile()) return refused(QStringLiteral("所选备份中没有 data.db，不能恢复。"));
 
-  CopyConnection copy(path, true);
+  CopyConnection copy(path, Use::Read);
   const QString notOurs = QStringLiteral("所选备份不是本程序的数据，不能恢复");
   QStringList tables;
   if (!copy.handle() || !copy.column("SELECT count(*) FROM sqlite_master", &tables))
     return refused(notOurs + QStringLiteral("（") + copy.error() + QStringLiteral("）。"));
-  const QString integrity = copy.integrity();
+  const QString integrity = checkStoreFile(path);
   if (integrity != QStringLiteral("ok"))
     return refused(QStringLiteral("所选备份已损坏，不能恢复（") + integrity + QStringLiteral("）。"));
 
   // The tables and columns a store of this program has, as the schema creates them.
-  CopyConnection model(QStringLiteral(":memory:"), false);
+  CopyConnection model(QStringLiteral(":memory:"), Use::Write);
   for (const QString& statement : Schema::statements()) model.exec(statement.toUtf8().constData());
   const auto columnsOf = [](CopyConnection& c, const QString& table) {
     QStringList names;

@@ -57,6 +57,13 @@ struct CopyResult {
 CopyResult copyStore(Database& db, const QString& dataDir, const QString& parent, const QString& name,
                      const CopyControl& control = {});
 
+// The engine's whole check of a store file that nothing writes to: "ok", or the first problem
+// found, in the engine's words. It finds what PRAGMA integrity_check finds, in two halves at the
+// same time on two read-only connections: PRAGMA quick_check (every page of every table and
+// index, the free pages, pages used twice or never, the cells, the values against their
+// columns) and every index's entries against its table's rows.
+QString checkStoreFile(const QString& path);
+
 // The name of the temporary folder a copy into parent/name is written in until it is complete.
 QString temporaryName(const QString& name);
 

@@ -197,6 +197,103 @@ class BackupTest : public QObject {
     QVERIFY(Backups::checkBackup(result.folder).ok);
   }
 
+  // The check of a copy finds what the engine's full integrity check finds: the indexes against
+  // their tables (plain indexes through their entries' sums, unique ones through the engine) and
+  // the pages. Each fault is made behind the engine's back, so that only the check can see it; a
+  // backup of such a store fails and leaves no folder.
+  void checkFindsDamage_data() {
+    // Each step runs on a connection of its own, which reads the schema as the step before left it.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("problem");
+    const QString hidden = QStringLiteral("PRAGMA writable_schema=ON; update sqlite_schema set sql=");
+    QTest::newRow("intact") << QStringList() << QStringLiteral("ok");
+    QTest::newRow("index of another column")
+        << QStringList{hidden +
+                       QStringLiteral("'CREATE INDEX [库存_物品名称] ON [库存](简称)' where name='库存_物品名称'")}
+        << QStringLiteral("index 库存_物品名称 does not match its table");
+    QTest::newRow("index entries missing")
+        << QStringList{hidden + QStringLiteral("'CREATE INDEX [库存_物品名称] ON [库存](物品名称) WHERE 0' "
+                                               "where name='库存_物品名称'"),
+                       QStringLiteral("insert into 库存(物品名称) values('索引里没有')"),
+                       hidden + QStringLiteral(
+                                    "'CREATE INDEX [库存_物品名称] ON [库存](物品名称)' where name='库存_物品名称'")}
+        << QStringLiteral("wrong # of entries in index 库存_物品名称");
+    QTest::newRow("index declared in another order")
+        << QStringList{hidden +
+                       QStringLiteral("'CREATE INDEX 比率_说明 ON 比率(说明 desc, 比率 desc)' where name='比率_说明'")}
+        << QStringLiteral("index 比率_说明 is out of order");
+    QTest::newRow("unique index of another column")
+        << QStringList{hidden + QStringLiteral("'CREATE UNIQUE INDEX 代码_唯一 ON 代码(说明)' where name='代码_唯一'")}
+        << QStringLiteral("row 1 missing from index 代码_唯一");
+    QTest::newRow("pages overwritten") << QStringList{QStringLiteral("pages")} << QString();
+  }
+  void checkFindsDamage() {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, problem);
+    TestContext t;
+    t.createStore();
+    addItems(t, 1500);
+    // Tables of this test: one with a unique and a partial index, which the engine checks, one
+    // with a plain index over empty values, whole-number reals and a descending column.
+    for (const char* sql :
+         {"create table 代码(代码 text, 说明 text)", "create unique index 代码_唯一 on 代码(代码)",
+          "create index 代码_部分 on 代码(说明) where 说明 is not null", "create table 比率(说明 text, 比率 real)",
+          "create index 比率_说明 on 比率(说明 desc, 比率)"})
+      QVERIFY(t.db().execute(QString::fromUtf8(sql)));
+    Transaction tx(t.db());
+    for (int i = 0; i < 300; ++i) {
+      const QVariant note = i % 3 ? QVariant(QStringLiteral("说明%1").arg(i % 7)) : QVariant();
+      QVERIFY(t.db().execute(QStringLiteral("insert into 代码 values(?1,?2)"), {QStringLiteral("D%1").arg(i), note}));
+      QVERIFY(t.db().execute(QStringLiteral("insert into 比率 values(?1,?2)"), {note, i % 2 ? i / 2.0 : i}));
+    }
+    QVERIFY(tx.commit());
+    const QString store = t.path(QStringLiteral("data.db"));
+    t.db().close();
+    for (const QString& step : steps) {
+      if (step == QStringLiteral("pages")) {
+        // Pages of the 库存 table overwritten in the middle of the file; the header stays whole.
+        QFile file(store);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.size() > 40 * 4096);
+        QVERIFY(file.seek(20 * 4096));
+        file.write(QByteArray(8 * 4096, '\x5a'));
+        continue;
+      }
+      Database other;
+      QVERIFY(other.open(store, false));
+      for (const QString& statement : step.split(QStringLiteral("; ")))
+        QVERIFY2(other.execute(statement), qPrintable(statement + other.lastError()));
+    }
+
+    const QString found = Backups::checkStoreFile(store);
+    Database engine;
+    QVERIFY(engine.open(store, false));
+    RecordSet full;
+    QVERIFY(full.prepare(QStringLiteral("PRAGMA integrity_check"), engine) && full.step());
+    if (problem == QStringLiteral("ok")) {
+      QCOMPARE(found, problem);
+      QCOMPARE(full.text(1), problem);
+      full.close();
+      QVERIFY(t.db().open(store, false));
+      QVERIFY(Backups::makeBackup(t.ctx(), t.path(QStringLiteral("备份"))).ok);
+      return;
+    }
+    QVERIFY(full.text(1) != QStringLiteral("ok"));
+    QVERIFY(found != QStringLiteral("ok"));
+    if (!problem.isEmpty()) QCOMPARE(found, problem);
+    full.close();
+    engine.close();
+
+    QVERIFY(t.db().open(store, false));
+    const QString parent = t.path(QStringLiteral("备份"));
+    const Outcome backup = Backups::makeBackup(t.ctx(), parent);
+    QVERIFY(!backup.ok);
+    QVERIFY2(backup.message.text.startsWith(QStringLiteral("备份失败：")), qPrintable(backup.message.text));
+    if (!problem.isEmpty())
+      QCOMPARE(backup.message.text, QStringLiteral("备份失败：备份副本检查未通过（") + problem + QStringLiteral("）"));
+    QCOMPARE(folders(parent), QStringList());
+  }
+
   // Stopped half-way: no folder is left, neither finished nor temporary.
   void stoppedBackupLeavesNothing() {
     TestContext t;
