@@ -32,6 +32,8 @@ namespace {
 const QString kDataFile = QStringLiteral("data.db");
 const QString kSettingsFile = QStringLiteral("配置.ini");
 const QString kWarningFile = QStringLiteral("预警列表");
+// What a read of an index in its own order reports when an entry does not come after the one before.
+const QString kOutOfOrder = QStringLiteral("out of order");
 
 // Names of finished backup folders: a kind, the stamp, and a number when two fell into the same
 // second.
@@ -302,7 +304,7 @@ bool sumRows(sqlite3* db, const QByteArray& sql, const QList<KeyOrder>* order, E
         if (key.descending) compared = -compared;
       }
       if (compared >= 0) {
-        *error = QStringLiteral("out of order");
+        *error = kOutOfOrder;
         sqlite3_finalize(stmt);
         return false;
       }
@@ -411,12 +413,9 @@ QString checkIndexes(const QString& path) {
     const bool indexRead = sumRows(c.handle(), fromIndex, &order, &entries, &error);
     tableSide.join();
     if (!tableRead) return tableError;
-    if (!indexRead)
-      return error == QStringLiteral("out of order")
-                 ? QStringLiteral("index ") + index + QStringLiteral(" is out of order")
-                 : error;
-    if (rows.count != entries.count) return QStringLiteral("wrong # of entries in index ") + index;
-    if (!(rows == entries)) return QStringLiteral("index ") + index + QStringLiteral(" does not match its table");
+    if (!indexRead) return error == kOutOfOrder ? QStringLiteral("索引%1的条目顺序错乱").arg(index) : error;
+    if (rows.count != entries.count) return QStringLiteral("索引%1的条目数与表的行数不同").arg(index);
+    if (!(rows == entries)) return QStringLiteral("索引%1与表中的数据不一致").arg(index);
   }
   for (const QString& table : leftToEngine) {
     const QString result = c.check(("PRAGMA integrity_check(" + quoteIdentifier(table) + ")").toUtf8());

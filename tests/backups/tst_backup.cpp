@@ -210,18 +210,18 @@ class BackupTest : public QObject {
     QTest::newRow("index of another column")
         << QStringList{hidden +
                        QStringLiteral("'CREATE INDEX [库存_物品名称] ON [库存](简称)' where name='库存_物品名称'")}
-        << QStringLiteral("index 库存_物品名称 does not match its table");
+        << QStringLiteral("索引库存_物品名称与表中的数据不一致");
     QTest::newRow("index entries missing")
         << QStringList{hidden + QStringLiteral("'CREATE INDEX [库存_物品名称] ON [库存](物品名称) WHERE 0' "
                                                "where name='库存_物品名称'"),
                        QStringLiteral("insert into 库存(物品名称) values('索引里没有')"),
                        hidden + QStringLiteral(
                                     "'CREATE INDEX [库存_物品名称] ON [库存](物品名称)' where name='库存_物品名称'")}
-        << QStringLiteral("wrong # of entries in index 库存_物品名称");
+        << QStringLiteral("索引库存_物品名称的条目数与表的行数不同");
     QTest::newRow("index declared in another order")
         << QStringList{hidden +
                        QStringLiteral("'CREATE INDEX 比率_说明 ON 比率(说明 desc, 比率 desc)' where name='比率_说明'")}
-        << QStringLiteral("index 比率_说明 is out of order");
+        << QStringLiteral("索引比率_说明的条目顺序错乱");
     QTest::newRow("unique index of another column")
         << QStringList{hidden + QStringLiteral("'CREATE UNIQUE INDEX 代码_唯一 ON 代码(说明)' where name='代码_唯一'")}
         << QStringLiteral("row 1 missing from index 代码_唯一");
