@@ -277,10 +277,11 @@ IniIndex indexFile(const QByteArray& fileBytes) {
   const QByteArrayView all(index.bytes);
   const qsizetype bodyStart = index.encoding == Encoding::Utf8WithMark ? kUtf8Mark.size() : 0;
 
-  // The file is read on its bytes: '\n', '[' and '=' never occur inside a character of GBK,
-  // GB18030 or UTF-8, so only lines holding a '[' can be section headers. Those lines are decoded
-  // together in one call, each with its line feed, as they are in the whole file (half a character
-  // before the line feed reads as U+FFFD, not as nothing); lines are taken as the writer takes them.
+  // The file is read on its bytes: '\n' and '=' never occur inside a character of GBK, GB18030 or
+  // UTF-8, and only lines holding a '[' byte can be section headers. That byte may also be the
+  // second byte of a GBK character, so these lines count only after they are decoded: together in
+  // one call, each with its line feed, as they are in the whole file (half a character before the
+  // line feed reads as U+FFFD, not as nothing); lines are taken as the writer takes them.
   struct Candidate {
     qsizetype start;  // the line's first byte
     qsizetype next;   // the first byte after its line feed
