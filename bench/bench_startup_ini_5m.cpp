@@ -1,12 +1,15 @@
 // Start-up with a settings file of 5 MB: the main window is created and prepared (settings,
 // stock page, warning window) and the login window reads the remembered login, as at every
-// start. The same start with a small settings file gives the time to compare with; a single
-// read from the large file is timed as well.
+// start. The same start with a small settings file gives the time to compare with; the first
+// read of the large file, and a read of another key after it, are timed as well.
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <memory>
+#include <vector>
 
 #include "BenchSupport.h"
 #include "app/LoginWindow.h"
@@ -65,29 +68,42 @@ bool makeFolder(const QString& dir, const QByteArray& settings) {
 int main(int argc, char** argv) {
   bench::offscreenByDefault();
   QApplication app(argc, argv);
-  QTemporaryDir small;
-  QTemporaryDir large;
+  // A folder of its own for every start and for the single read: a program keeps what it read of
+  // a settings file while the file stays the same, and a start is a new program that has read
+  // nothing yet.
+  constexpr int kStarts = 3;
+  std::vector<std::unique_ptr<QTemporaryDir>> small;
+  std::vector<std::unique_ptr<QTemporaryDir>> large;
   const QByteArray bigFile = settingsFile(5 * 1024 * 1024);
-  if (!makeFolder(small.path(), settingsFile(0)) || !makeFolder(large.path(), bigFile)) {
-    std::fputs("startup_ini_5m: cannot prepare the folders\n", stderr);
-    return 1;
+  for (int i = 0; i <= kStarts; ++i) {
+    small.push_back(std::make_unique<QTemporaryDir>());
+    large.push_back(std::make_unique<QTemporaryDir>());
+    if (!makeFolder(small.back()->path(), settingsFile(0)) || !makeFolder(large.back()->path(), bigFile)) {
+      std::fputs("startup_ini_5m: cannot prepare the folders\n", stderr);
+      return 1;
+    }
   }
+  // The files were written in an earlier session, not a moment ago.
+  QThread::msleep(200);
   // The better of three starts each: the first start also loads fonts and pictures.
   double smallSeconds = 1e9;
   double largeSeconds = 1e9;
-  for (int i = 0; i < 3; ++i) {
-    smallSeconds = qMin(smallSeconds, startOnce(small.path()));
-    largeSeconds = qMin(largeSeconds, startOnce(large.path()));
+  for (int i = 0; i < kStarts; ++i) {
+    smallSeconds = qMin(smallSeconds, startOnce(small[i]->path()));
+    largeSeconds = qMin(largeSeconds, startOnce(large[i]->path()));
   }
   if (smallSeconds < 0 || largeSeconds < 0) {
     std::fputs("startup_ini_5m: the store cannot be opened\n", stderr);
     return 1;
   }
-  const Settings settings(QDir(large.path()).filePath(QStringLiteral("配置.ini")));
+  const Settings settings(QDir(large[kStarts]->path()).filePath(QStringLiteral("配置.ini")));
   bench::Stopwatch stopwatch;
   const QString company = settings.read(QStringLiteral("打印信息"), QStringLiteral("公司名"));
   const double readSeconds = stopwatch.seconds();
-  if (company != QStringLiteral("青禾商店")) {
+  bench::Stopwatch again;
+  const QString address = settings.read(QStringLiteral("打印信息"), QStringLiteral("地址"));
+  const double nextReadSeconds = again.seconds();
+  if (company != QStringLiteral("青禾商店") || address != QStringLiteral("城东路1号")) {
     std::fputs("startup_ini_5m: the large file does not read back\n", stderr);
     return 1;
   }
@@ -95,6 +111,8 @@ int main(int argc, char** argv) {
   bench::report(kName, QStringLiteral("start_small_ini_s"), smallSeconds, QStringLiteral("s"));
   bench::report(kName, QStringLiteral("start_5m_ini_s"), largeSeconds, QStringLiteral("s"));
   bench::report(kName, QStringLiteral("extra_s"), largeSeconds - smallSeconds, QStringLiteral("s"));
+  // The first read of the large file, then a read of another key of the unchanged file.
   bench::report(kName, QStringLiteral("one_read_ms"), readSeconds * 1000, QStringLiteral("ms"), 1);
+  bench::report(kName, QStringLiteral("next_read_ms"), nextReadSeconds * 1000, QStringLiteral("ms"), 2);
   return 0;
 }

@@ -8,13 +8,17 @@
 //   - PRAGMA integrity_check gives "ok";
 //   - the stored documents hold exactly as many lines in their 详情 as 出入库记录 has rows, so no
 //     document was stored without its movement rows, nor movement rows without their document;
-//   - the stock of every item equals its starting stock plus the sum of its movement rows.
+//   - the stock of every item equals its starting stock plus the sum of its movement rows;
+//   - no two stored documents or vouchers share an order number. Each is numbered as its window
+//     numbers it when it opens (the day's counter in 配置.ini and the numbers stored today), and
+//     a kill between storing a document and advancing the counter must not make the next one
+//     take the same number.
 // This goes on until the asked number of documents is stored. Prints "crash_documents FIGURE
 // VALUE UNIT" lines: documents stored, kills that hit a running child, kills that left a journal
 // (the child was writing), failed checks.
 //
 // Receipt and payment vouchers follow the documents in the same way; each must be stored whole
-// (its 开单 row with its own amount) or not at all, and never twice.
+// (its 开单 row with its own amount, told by its remark) or not at all, and never twice.
 //
 // Usage: crash_documents [DOCUMENTS] [SEED] [VOUCHERS]      (200, the time and 50 by default)
 //        crash_documents --child DIR DOCUMENTS VOUCHERS     (the child; not for people)
@@ -34,6 +38,8 @@
 #include <random>
 
 #include "GeneratedStore.h"
+#include "core/DocumentKind.h"
+#include "core/UnixTime.h"
 #include "documents/DetailText.h"
 #include "documents/DocumentMode.h"
 #include "documents/DocumentSubmission.h"
@@ -112,7 +118,6 @@ DocumentDraft draftOf(qint64 n) {
   const DocumentModeFacts& mode = documentModes()[static_cast<std::size_t>(n % 6)];
   DocumentDraft d;
   d.mode = mode.mode;
-  d.orderNumber = QStringLiteral("KILL%1").arg(n, 6, 10, QLatin1Char('0'));
   d.party = QStringLiteral("对象%1").arg(n % 7);
   for (qsizetype g = 0; g < mode.grids.size(); ++g) {
     QList<DetailLine> lines;
@@ -138,8 +143,8 @@ DocumentDraft draftOf(qint64 n) {
 
 // The n-th voucher: receipts and payments in turn, an amount of its own.
 VoucherDraft voucherOf(qint64 n) {
-  return VoucherDraft{QStringLiteral("KILLV%1").arg(n, 6, 10, QLatin1Char('0')), QStringLiteral("对象%1").arg(n % 5),
-                      QStringLiteral("%1.5").arg(n + 1), QStringLiteral("第%1张").arg(n + 1)};
+  return VoucherDraft{QString(), QStringLiteral("对象%1").arg(n % 5), QStringLiteral("%1.5").arg(n + 1),
+                      QStringLiteral("第%1张").arg(n + 1)};
 }
 const VoucherKind& voucherKindOf(qint64 n) {
   return *voucherKind(n % 2 == 0 ? QStringLiteral("收款") : QStringLiteral("付款"));
@@ -158,7 +163,12 @@ int runChild(const QString& dir, qint64 target, qint64 vouchers) {
   }
   if (next < 0) return 3;
   for (qint64 n = next; n < target; ++n) {
-    const SubmissionResult result = submitDocument(ctx, draftOf(n));
+    // Numbered as the document window numbers it when it opens.
+    DocumentDraft draft = draftOf(n);
+    const DocumentKind kind = documentModeFacts(draft.mode)->kind;
+    draft.orderNumber = composeOrderNumber(kind, UnixTime::currentStamp(clock),
+                                           NextDailySequence(ctx.settings(), clock, kind, ctx.db()));
+    const SubmissionResult result = submitDocument(ctx, draft);
     if (!result.stored) {
       for (const Message& m : result.messages) std::fprintf(stderr, "%s: %s\n", kName, qPrintable(m.text));
       return 2;
@@ -171,7 +181,9 @@ int runChild(const QString& dir, qint64 target, qint64 vouchers) {
   }
   if (nextVoucher < 0) return 3;
   for (qint64 n = nextVoucher; n < vouchers; ++n) {
-    const Outcome outcome = submitVoucher(ctx, voucherKindOf(n), voucherOf(n));
+    VoucherDraft draft = voucherOf(n);
+    draft.number = composeVoucherNumber(ctx, voucherKindOf(n));
+    const Outcome outcome = submitVoucher(ctx, voucherKindOf(n), draft);
     if (!outcome.ok) {
       std::fprintf(stderr, "%s: %s\n", kName, qPrintable(outcome.message.text));
       return 2;
@@ -220,15 +232,28 @@ bool storeIsSound(const QString& path, const QHash<QString, qint64>& startingSto
     }
   }
   // Every voucher row whole, with its own amount, none twice.
-  if (!store.rows("select 订单号, 金额 from 开单", &rows)) return false;
-  QSet<QString> numbers;
+  if (!store.rows("select 备注, 金额 from 开单", &rows)) return false;
+  QSet<QString> remarks;
   for (const QStringList& row : rows) {
-    const qint64 n = row[0].mid(5).toLongLong();
-    if (numbers.contains(row[0]) || row[0] != voucherOf(n).number || row[1] != voucherOf(n).amount) {
+    const qint64 n = QStringView(row[0]).sliced(1, row[0].size() - 2).toLongLong() - 1;
+    if (remarks.contains(row[0]) || row[0] != voucherOf(n).remark || row[1] != voucherOf(n).amount) {
       std::fprintf(stderr, "%s: voucher row %s %s is wrong or twice\n", kName, qPrintable(row[0]), qPrintable(row[1]));
       return false;
     }
-    numbers.insert(row[0]);
+    remarks.insert(row[0]);
+  }
+  // No order number given twice, among the documents and the vouchers.
+  QHash<QString, int> numbers;
+  for (const char* table : {"采购", "销售", "退货", "换货", "开单"}) {
+    if (!store.rows(QStringLiteral("select 订单号 from [%1]").arg(QString::fromUtf8(table)).toUtf8(), &rows))
+      return false;
+    for (const QStringList& row : rows) ++numbers[row.value(0)];
+  }
+  for (auto it = numbers.cbegin(); it != numbers.cend(); ++it) {
+    if (it.value() > 1) {
+      std::fprintf(stderr, "%s: order number %s stored %d times\n", kName, qPrintable(it.key()), it.value());
+      return false;
+    }
   }
   return true;
 }

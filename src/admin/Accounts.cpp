@@ -103,6 +103,14 @@ Result saveRights(AppContext& ctx, const QString& account, const QList<RightRow>
 Result createAccount(AppContext& ctx, const QString& name, const QString& password, bool administrator) {
   if (!ctx.user().isAdministrator()) return failed(kNotAdministrator);
   if (name.isEmpty()) return failed(QStringLiteral("账号不能为空"));
+  // The password is kept only as its hash; a hash that cannot be made stores no account. It is
+  // made before the transaction, so that the store is not held for the time hashing takes.
+  const QString hash = hashPassword(password);
+  if (hash.isEmpty())
+    return failed(QStringLiteral("密码无法加密保存，账号未创建"), MessageIcon::Information, QStringLiteral("创建失败"));
+
+  // The look-up of the name and the insert run in one BEGIN IMMEDIATE transaction: another program
+  // cannot add the same name between them. A look-up that cannot read is a failure, never "absent".
   Database& db = ctx.db();
   Transaction tx(db);
   if (!tx.active()) return failed(engineError(db, QStringLiteral("创建失败"), MessageIcon::Information));
@@ -115,10 +123,6 @@ Result createAccount(AppContext& ctx, const QString& name, const QString& passwo
   }
 
   const QString level = administrator ? CurrentUser::kAdministrator : CurrentUser::kStaff;
-  // The password is kept only as its hash; a hash that cannot be made stores no account.
-  const QString hash = hashPassword(password);
-  if (hash.isEmpty())
-    return failed(QStringLiteral("密码无法加密保存，账号未创建"), MessageIcon::Information, QStringLiteral("创建失败"));
   if (!db.execute(QStringLiteral("insert into 账号(账号,密码,级别) values(?1,?2,?3)"), {name, hash, level}))
     return failed(engineError(db, QStringLiteral("创建失败"), MessageIcon::Information));
 

@@ -3,24 +3,27 @@
 #include <array>
 
 #include "core/Clock.h"
+#include "core/Database.h"
 #include "core/Settings.h"
+#include "core/UnixTime.h"
 
 namespace {
 
 struct KindInfo {
   const char16_t* name;
   const char* prefix;
+  const char16_t* table;
 };
 
 constexpr std::array<KindInfo, 8> kKinds = {{
-    {u"采购", "CG"},
-    {u"销售", "XS"},
-    {u"客户退货", "KFTF"},
-    {u"客户换货", "KFHH"},
-    {u"供应商退货", "GYSTF"},
-    {u"供应商换货", "GYSHH"},
-    {u"收款单", "SK"},
-    {u"付款单", "FK"},
+    {u"采购", "CG", u"采购"},
+    {u"销售", "XS", u"销售"},
+    {u"客户退货", "KFTF", u"退货"},
+    {u"客户换货", "KFHH", u"换货"},
+    {u"供应商退货", "GYSTF", u"退货"},
+    {u"供应商换货", "GYSHH", u"换货"},
+    {u"收款单", "SK", u"开单"},
+    {u"付款单", "FK", u"开单"},
 }};
 
 const KindInfo& info(DocumentKind kind) {
@@ -56,6 +59,29 @@ bool documentKindFromName(const QString& name, DocumentKind* kind) {
 QString NextDailySequence(const Settings& settings, const Clock& clock, DocumentKind kind) {
   if (settings.read(kDaySection, kDaySection) != todayText(clock)) return QStringLiteral("1");
   return QString::number(settings.readNumber(kCountSection, documentKindName(kind)) + 1);
+}
+
+QString documentKindTable(DocumentKind kind) {
+  return QString::fromUtf16(info(kind).table);
+}
+
+QString NextDailySequence(const Settings& settings, const Clock& clock, DocumentKind kind, Database& db) {
+  const qint64 counted = NextDailySequence(settings, clock, kind).toLongLong();
+  // Today's numbers of the kind are its prefix and a ten-digit stamp of today, so they lie in
+  // one range of texts, which the index on 订单号 reads without passing the other days.
+  const QDate today = clock.now().date();
+  const QString prefix = documentKindPrefix(kind);
+  const QString from = prefix + QString::number(UnixTime::fromDateTime(QDateTime(today, QTime(0, 0))));
+  const QString to = prefix + QString::number(UnixTime::fromDateTime(QDateTime(today.addDays(1), QTime(0, 0))));
+  RecordSet rs;
+  if (from.size() != prefix.size() + 10 || to.size() != prefix.size() + 10 ||
+      !rs.prepare(QStringLiteral("select max(cast(substr(订单号,?3) as integer)) from %1 "
+                                 "where 订单号>=?1 and 订单号<?2")
+                      .arg(quoteIdentifier(documentKindTable(kind))),
+                  db, {from, to, prefix.size() + 11}) ||
+      !rs.step())
+    return QString::number(counted);
+  return QString::number(qMax(counted, rs.integer(1) + 1));
 }
 
 bool AdvanceDailySequence(const Settings& settings, const Clock& clock, DocumentKind kind, QString* error) {

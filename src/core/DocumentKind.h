@@ -4,6 +4,7 @@
 
 class Settings;
 class Clock;
+class Database;
 
 // The eight kinds of numbered documents, numbered 1-8.
 enum class DocumentKind {
@@ -27,6 +28,14 @@ bool documentKindFromName(const QString& name, DocumentKind* kind);
 // stored. When Advance meets a new day it writes the day and restarts every kind's counter,
 // so that the number another kind shows later that day starts at 1 as well.
 QString NextDailySequence(const Settings& settings, const Clock& clock, DocumentKind kind);
+// The sequence for a window that opens, as above, but never one that a document of the kind
+// stored today already carries: when the program was ended between storing a document and
+// advancing the counter, the counter is behind the stored documents, and the sequence after the
+// highest stored today is given instead. Today's stored numbers are read through the index on
+// 订单号 (a range of today's stamps); when they cannot be read the counter alone decides.
+QString NextDailySequence(const Settings& settings, const Clock& clock, DocumentKind kind, Database& db);
+// The table that stores the documents of a kind: 采购, 销售, 退货, 换货 or 开单.
+QString documentKindTable(DocumentKind kind);
 // Advance holds the settings file locked from its read to its write, so two programs on one
 // folder never give out the same number; false (with the Chinese reason in *error) when the
 // file could not be written.

@@ -2,14 +2,21 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QHash>
+#include <QMutex>
+#include <QPair>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/SafeWrite.h"
 
@@ -210,54 +217,264 @@ Settings::Lock::~Lock() {
   if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }
 
-QString iniValue(const QByteArray& fileBytes, const QString& section, const QString& key) {
-  const QString wantSection = section.trimmed();
-  const QString wantKey = key.trimmed();
-  const Encoding encoding = encodingOf(fileBytes);
-  QByteArrayView rest(fileBytes);
-  if (encoding == Encoding::Utf8WithMark) rest = rest.sliced(kUtf8Mark.size());
-  // The file is walked line by line on its bytes: '\n', '[' and '=' never occur inside a
-  // character of GBK, GB18030 or UTF-8, so only lines holding a '[' and the names of keys in the
-  // wanted section are decoded. Lines are taken as the writer takes them.
-  Decoder decode(encoding);
-  bool inSection = false;
-  while (!rest.isEmpty()) {
-    const qsizetype nl = rest.indexOf('\n');
-    const QByteArrayView line = nl < 0 ? rest : rest.first(nl);
-    // Decoded with its line feed, as in the whole file: half a character before it reads as
-    // U+FFFD, not as nothing.
-    const QByteArrayView withBreak = nl < 0 ? rest : rest.first(nl + 1);
-    rest = nl < 0 ? QByteArrayView() : rest.sliced(nl + 1);
-    const auto decodeLine = [&] {
-      QString text = decode(withBreak);
-      if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
-      return text;
-    };
-    if (line.contains('[')) {
-      if (const auto s = sectionOf(decodeLine())) {
-        inSection = sameName(*s, wantSection);
-        continue;
-      }
+namespace {
+
+// The section name of a "[name]" line (leading and trailing blanks ignored), or nothing; as
+// sectionOf, on a view of the line.
+std::optional<QStringView> sectionViewOf(QStringView line) {
+  const QStringView t = line.trimmed();
+  if (t.size() < 2 || t.front() != QLatin1Char('[') || t.back() != QLatin1Char(']')) return std::nullopt;
+  return t.sliced(1, t.size() - 2).trimmed();
+}
+
+// A hash of a name that is the same for every two names sameName takes as equal: of its
+// characters case-folded one by one, as the comparison folds them.
+size_t foldedHash(QStringView name) {
+  size_t h = 0;
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    char32_t c = name[i].unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(name[i].unicode(), name[i + 1].unicode());
+      ++i;
     }
-    if (!inSection) continue;
+    h = h * 1000003u ^ QChar::toCaseFolded(c);
+  }
+  return h;
+}
+
+// Where a section's lines are in the file's bytes: from the line after its header up to the next
+// section's header (or the end).
+struct SectionSpan {
+  qsizetype nameAt = 0;  // the name in IniIndex::headerText
+  qsizetype nameSize = 0;
+  qsizetype begin = 0;
+  qsizetype end = 0;
+};
+
+// The bytes of a settings file and where its sections are, found in one pass over the file. The
+// sections are looked up by name, so that reading a key passes only the lines of its section
+// however large the file is.
+struct IniIndex {
+  QByteArray bytes;
+  Encoding encoding = Encoding::Gbk;
+  // The decoded lines that hold a '[', which the section names are part of.
+  QString headerText;
+  // The sections in file order; a name may head several of them.
+  QList<SectionSpan> sections;
+  // (foldedHash of the name, position in sections), sorted: the sections of one name are
+  // together, in file order.
+  std::vector<std::pair<size_t, qsizetype>> byName;
+
+  QStringView nameOf(const SectionSpan& span) const {
+    return QStringView(headerText).sliced(span.nameAt, span.nameSize);
+  }
+};
+
+IniIndex indexFile(const QByteArray& fileBytes) {
+  IniIndex index;
+  index.bytes = fileBytes;
+  index.encoding = encodingOf(fileBytes);
+  const QByteArrayView all(index.bytes);
+  const qsizetype bodyStart = index.encoding == Encoding::Utf8WithMark ? kUtf8Mark.size() : 0;
+
+  // The file is read on its bytes: '\n' and '=' never occur inside a character of GBK, GB18030 or
+  // UTF-8, and only lines holding a '[' byte can be section headers. That byte may also be the
+  // second byte of a GBK character, so these lines count only after they are decoded: together in
+  // one call, each with its line feed, as they are in the whole file (half a character before the
+  // line feed reads as U+FFFD, not as nothing); lines are taken as the writer takes them.
+  struct Candidate {
+    qsizetype start;  // the line's first byte
+    qsizetype next;   // the first byte after its line feed
+  };
+  QList<Candidate> candidates;
+  QByteArray joined;
+  // Found by their '[', so that the many lines without one are not visited one by one.
+  for (qsizetype from = bodyStart; from < all.size();) {
+    const qsizetype bracket = all.indexOf('[', from);
+    if (bracket < 0) break;
+    const qsizetype before = bracket > bodyStart ? all.lastIndexOf('\n', bracket - 1) : -1;
+    const qsizetype start = qMax(bodyStart, before + 1);
+    const qsizetype nl = all.indexOf('\n', bracket);
+    const qsizetype next = nl < 0 ? all.size() : nl + 1;
+    candidates.append({start, next});
+    joined.append(all.sliced(start, next - start));
+    if (nl < 0) joined.append('\n');
+    from = next;
+  }
+
+  Decoder decode(index.encoding);
+  index.headerText = decode(joined);
+  if (index.headerText.count(QLatin1Char('\n')) != candidates.size()) {
+    // A line feed taken into a broken character: each line is decoded on its own instead.
+    index.headerText.clear();
+    for (const Candidate& c : candidates) {
+      QString text = decode(all.sliced(c.start, c.next - c.start));
+      if (!text.endsWith(QLatin1Char('\n'))) text += QLatin1Char('\n');
+      index.headerText += text;
+    }
+  }
+
+  const QStringView text(index.headerText);
+  qsizetype lineAt = 0;
+  for (const Candidate& candidate : candidates) {
+    const qsizetype nl = text.indexOf(QLatin1Char('\n'), lineAt);
+    const QStringView line = text.sliced(lineAt, nl - lineAt);
+    lineAt = nl + 1;
+    const auto name = sectionViewOf(line);
+    if (!name) continue;  // a '[' in a value or a comment
+    if (!index.sections.isEmpty()) index.sections.last().end = candidate.start;
+    index.byName.emplace_back(foldedHash(*name), index.sections.size());
+    index.sections.append({name->data() - text.data(), name->size(), candidate.next, all.size()});
+  }
+  std::sort(index.byName.begin(), index.byName.end());
+  return index;
+}
+
+// The value of a key among the lines of one section (none of which is a section header), or
+// nothing when the section does not hold the key.
+std::optional<QString> valueInSection(const IniIndex& index, const SectionSpan& span, const QString& wantKey) {
+  const QByteArrayView all(index.bytes);
+  Decoder decode(index.encoding);
+  for (qsizetype at = span.begin; at < span.end;) {
+    const qsizetype nl = all.indexOf('\n', at);
+    const qsizetype lineEnd = nl < 0 || nl >= span.end ? span.end : nl;
+    const qsizetype next = nl < 0 || nl >= span.end ? span.end : nl + 1;
+    const QByteArrayView line = all.sliced(at, lineEnd - at);
+    const QByteArrayView withBreak = all.sliced(at, next - at);
+    at = next;
     const qsizetype eq = line.indexOf('=');
     if (eq < 0) continue;
-    // The line is decoded whole, as the writer decodes it, so that half a character at its end
-    // reads the same in both.
-    const QString text = decodeLine();
+    // The line is decoded whole, with its line feed, as the writer decodes it, so that half a
+    // character at its end reads the same in both.
+    QString text = decode(withBreak);
+    if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
     const auto name = keyOf(text);
     if (!name || !sameName(*name, wantKey)) continue;
     const QByteArrayView value = trimmed(line.sliced(eq + 1));
     if (value.size() > Settings::kMaxValueBytes)
-      return decode(value.first(cutLength(value, Settings::kMaxValueBytes, encoding))).trimmed();
+      return decode(value.first(cutLength(value, Settings::kMaxValueBytes, index.encoding))).trimmed();
     return text.mid(text.indexOf(QLatin1Char('=')) + 1).trimmed();
+  }
+  return std::nullopt;
+}
+
+QString valueIn(const IniIndex& index, const QString& section, const QString& key) {
+  const QString wantSection = section.trimmed();
+  const QString wantKey = key.trimmed();
+  // A name may head several sections; their keys are read in file order.
+  const size_t hash = foldedHash(wantSection);
+  auto at = std::lower_bound(index.byName.begin(), index.byName.end(), std::make_pair(hash, qsizetype(0)));
+  for (; at != index.byName.end() && at->first == hash; ++at) {
+    const SectionSpan& span = index.sections[at->second];
+    if (index.nameOf(span).compare(wantSection, Qt::CaseInsensitive) != 0) continue;
+    if (auto value = valueInSection(index, span, wantKey)) return *value;
   }
   return {};
 }
 
+// What tells whether the file on disk is still the one that was read: which file it is (a safe
+// write renames a new file over the old one), its size and its times of change.
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+
+  static FileStamp of(const struct stat& st) {
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+  }
+  bool operator==(const FileStamp& o) const {
+    return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+           modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+           changed.tv_nsec == o.changed.tv_nsec;
+  }
+};
+
+qint64 nanoseconds(const timespec& t) {
+  return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// True when the file was changed so shortly before it was read that a change right after the
+// read could carry the same times (file times advance in steps of a clock tick, of whole seconds
+// on some file systems): such a reading is not kept, the next read goes to the file again.
+bool changedTooRecently(const FileStamp& stamp, const timespec& readAt) {
+  const bool wholeSeconds = stamp.modified.tv_nsec == 0 && stamp.changed.tv_nsec == 0;
+  const qint64 margin = wholeSeconds ? qint64(2100) * 1000000 : qint64(50) * 1000000;
+  const qint64 latest = qMax(nanoseconds(stamp.modified), nanoseconds(stamp.changed));
+  return latest + margin >= nanoseconds(readAt);
+}
+
+// The settings files read by this program, each kept with its stamp while the file stays the
+// same. Other programs on the folder write the file too: every read compares the stamp first.
+struct CachedFile {
+  FileStamp stamp;
+  std::shared_ptr<const IniIndex> index;
+  QHash<QPair<QString, QString>, QString> values;
+};
+
+QMutex cacheMutex;
+QHash<QString, CachedFile> cachedFiles;
+constexpr int kMaxCachedFiles = 8;
+
+void forgetFile(const QString& path) {
+  const QMutexLocker locker(&cacheMutex);
+  cachedFiles.remove(path);
+}
+
+// Reads the file afresh; the reading is kept when the file did not change while it was read nor
+// too shortly before.
+std::shared_ptr<const IniIndex> readAndKeep(const QString& path) {
+  timespec readAt{};
+  ::clock_gettime(CLOCK_REALTIME, &readAt);
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return nullptr;
+  struct stat before {};
+  const bool statBefore = ::fstat(f.handle(), &before) == 0;
+  const QByteArray bytes = f.readAll();
+  if (f.error() != QFileDevice::NoError) return nullptr;
+  struct stat after {};
+  const bool statAfter = ::fstat(f.handle(), &after) == 0;
+  auto index = std::make_shared<const IniIndex>(indexFile(bytes));
+  if (!statBefore || !statAfter) return index;
+  const FileStamp stamp = FileStamp::of(after);
+  if (!(FileStamp::of(before) == stamp) || changedTooRecently(stamp, readAt)) return index;
+  const QMutexLocker locker(&cacheMutex);
+  if (cachedFiles.size() >= kMaxCachedFiles && !cachedFiles.contains(path)) cachedFiles.clear();
+  cachedFiles.insert(path, CachedFile{stamp, index, {}});
+  return index;
+}
+
+}  // namespace
+
+QString iniValue(const QByteArray& fileBytes, const QString& section, const QString& key) {
+  return valueIn(indexFile(fileBytes), section, key);
+}
+
 QString Settings::read(const QString& section, const QString& key) const {
-  const IniFile file = loadFile(path_);
-  return iniValue(file.bytes, section, key);
+  // Under the lock (a read-then-write of a daily counter) the file itself is read, never a kept
+  // reading.
+  if (heldLocks.value(path_ + QStringLiteral(".lock")) > 0) {
+    const IniFile file = loadFile(path_);
+    return iniValue(file.bytes, section, key);
+  }
+  struct stat st {};
+  if (::stat(QFile::encodeName(path_).constData(), &st) != 0) return {};
+  const FileStamp stamp = FileStamp::of(st);
+  {
+    const QMutexLocker locker(&cacheMutex);
+    const auto kept = cachedFiles.find(path_);
+    if (kept != cachedFiles.end() && kept->stamp == stamp) {
+      const QPair<QString, QString> name(section, key);
+      const auto value = kept->values.constFind(name);
+      if (value != kept->values.cend()) return *value;
+      const QString found = valueIn(*kept->index, section, key);
+      kept->values.insert(name, found);
+      return found;
+    }
+  }
+  const auto index = readAndKeep(path_);
+  return index ? valueIn(*index, section, key) : QString();
 }
 
 QByteArray iniWithValue(const QByteArray& fileBytes, const QString& section, const QString& key, const QString& value) {
@@ -314,7 +531,9 @@ bool Settings::write(const QString& section, const QString& key, const QString& 
     if (error) *error = QStringLiteral("读取文件失败：%1").arg(path_);
     return false;
   }
-  return writeFileSafely(path_, iniWithValue(file.bytes, section, key, value), error);
+  const bool written = writeFileSafely(path_, iniWithValue(file.bytes, section, key, value), error);
+  forgetFile(path_);
+  return written;
 }
 
 qint64 leadingInteger(const QString& value) {

@@ -5,9 +5,11 @@
 
 // The settings file 配置.ini: a standard INI file in 8-bit Chinese text (GB18030, which reads
 // every GBK file unchanged). A file in UTF-8 (with a byte-order mark, or valid UTF-8 holding
-// non-ASCII text) is read as UTF-8 and written back in UTF-8, the mark kept as it came. Every
-// read and write goes to the file at once; nothing is cached. A read looks only at the lines it
-// needs, so a large file does not slow the program. A write keeps everything else the file holds
+// non-ASCII text) is read as UTF-8 and written back in UTF-8, the mark kept as it came. A read
+// finds where the file's sections are once and keeps that while the file stays the same (same
+// file, size and times of change; other programs on the folder write it too), so reading many keys
+// of a large file costs one pass over it. A read under the Lock, and every write, goes to the file
+// itself. A write keeps everything else the file holds
 // (comments, blank lines, other sections, the order of keys, the line-break style) and goes
 // through the safe-write routine: on failure the old file stays as it was.
 class Settings {

@@ -46,7 +46,7 @@ QLineEdit* makeEdit(QWidget* parent, const QString& name, const QString& text, c
 
 QString orderNumberAtOpening(AppContext& ctx, DocumentKind kind) {
   return composeOrderNumber(kind, UnixTime::currentStamp(ctx.clock()),
-                            NextDailySequence(ctx.settings(), ctx.clock(), kind));
+                            NextDailySequence(ctx.settings(), ctx.clock(), kind, ctx.db()));
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ const VoucherKind* voucherKind(const QString& mode) {
 
 QString composeVoucherNumber(AppContext& ctx, const VoucherKind& kind) {
   return composeOrderNumber(kind.kind, UnixTime::currentStamp(ctx.clock()),
-                            NextDailySequence(ctx.settings(), ctx.clock(), kind.kind));
+                            NextDailySequence(ctx.settings(), ctx.clock(), kind.kind, ctx.db()));
 }
 
 bool isVoucherAmount(const QString& text) {

@@ -1,5 +1,7 @@
+#include <sqlite3.h>
 #include <QFile>
 #include <QTest>
+#include <QThread>
 
 #include "TestContext.h"
 #include "admin/Accounts.h"
@@ -184,6 +186,80 @@ class AccountsTest : public QObject {
     QCOMPARE(r.messages[0].title, QStringLiteral("创建权限失败"));
     QCOMPARE(r.messages[0].icon, MessageIcon::Information);
     QVERIFY(r.messages[0].text.contains(QStringLiteral("already exists")));
+    QCOMPARE(t.rowCount(QStringLiteral("账号")), 1);
+    QVERIFY(noOpenTransaction(t));
+  }
+
+  // Two programs creating the same name at the same moment, both held up by a third that is
+  // writing: the look-up of the name and the insert are one transaction, so the name is stored
+  // once and the later copy is told it exists. Administrator accounts have no permission table
+  // whose creation would fail instead.
+  void twoProgramsCreateTheSameAccount() {
+    TestContext t;
+    t.createStore();
+    const auto writer = t.otherProgram();
+    const auto other = t.otherProgram();
+    QVERIFY(writer->ctx->db().execute(QStringLiteral("begin immediate")));
+    Accounts::Result ours;
+    Accounts::Result theirs;
+    const QString name = QStringLiteral("店长");
+    QThread* first = QThread::create([&] { ours = Accounts::createAccount(t.ctx(), name, QStringLiteral("a"), true); });
+    QThread* second =
+        QThread::create([&] { theirs = Accounts::createAccount(*other->ctx, name, QStringLiteral("b"), true); });
+    first->start();
+    second->start();
+    // Long enough for both to hash the password and reach the store; short of its 5 s wait.
+    QThread::msleep(2000);
+    QVERIFY(writer->ctx->db().execute(QStringLiteral("rollback")));
+    QVERIFY(first->wait(60000));
+    QVERIFY(second->wait(60000));
+    delete first;
+    delete second;
+    QCOMPARE(int(ours.ok) + int(theirs.ok), 1);
+    QCOMPARE((ours.ok ? theirs : ours).messages,
+             (QList<Message>{{QStringLiteral("账号已存在"), {}, MessageIcon::None}}));
+    QCOMPARE(t.rowCount(QStringLiteral("账号")), 2);
+  }
+
+  // A look-up of the name that cannot read (another program holds the store, or the read itself
+  // is refused) is a failure with the engine's reason, never "absent": no account is created, not
+  // even a second admin.
+  void createWhenTheLookUpFails_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<Message>("message");
+    QTest::newRow("store locked") << "locked"
+                                  << Message{QStringLiteral("数据库正被其他程序使用（已锁定），请稍后再试（database is "
+                                                            "locked）"),
+                                             QStringLiteral("创建失败"), MessageIcon::Information};
+    QTest::newRow("read refused") << "refused"
+                                  << Message{QStringLiteral(
+                                                 "没有访问数据库文件的权限（access to 账号.编号 is prohibited）"),
+                                             QStringLiteral("审核失败"), MessageIcon::None};
+  }
+  void createWhenTheLookUpFails() {
+    QFETCH(QString, failure);
+    QFETCH(Message, message);
+    TestContext t;
+    t.createStore();
+    const auto other = t.otherProgram();
+    if (failure == QLatin1String("locked")) {
+      QVERIFY(other->ctx->db().execute(QStringLiteral("begin exclusive")));
+      t.db().setBusyTimeout(20);
+    } else {
+      // Every read of 账号 is refused; writes are not.
+      sqlite3_set_authorizer(
+          t.db().handle(),
+          [](void*, int action, const char* table, const char*, const char*, const char*) {
+            return action == SQLITE_READ && table && QString::fromUtf8(table) == QStringLiteral("账号") ? SQLITE_DENY
+                                                                                                        : SQLITE_OK;
+          },
+          nullptr);
+    }
+    const Accounts::Result r = Accounts::createAccount(t.ctx(), QStringLiteral("admin"), QStringLiteral("x"), true);
+    sqlite3_set_authorizer(t.db().handle(), nullptr, nullptr);
+    if (failure == QLatin1String("locked")) QVERIFY(other->ctx->db().execute(QStringLiteral("rollback")));
+    QVERIFY(!r.ok);
+    QCOMPARE(r.messages, QList<Message>{message});
     QCOMPARE(t.rowCount(QStringLiteral("账号")), 1);
     QVERIFY(noOpenTransaction(t));
   }

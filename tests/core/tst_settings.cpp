@@ -1,8 +1,11 @@
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <cerrno>
 
@@ -44,6 +47,68 @@ class SettingsTest : public QObject {
     QCOMPARE(s.readColour(QStringLiteral("颜色"), QStringLiteral("库存")), 4079166u);
     QCOMPARE(s.readLineStyle(QStringLiteral("线条"), QStringLiteral("库存")), 1);
     QVERIFY(!QFile::exists(s.path()));
+  }
+
+  // A read keeps where the file's sections are while the file stays the same; another program that
+  // changes the file in any way is seen at the next read. The file is older than a clock tick at
+  // the first read, so that reading is kept.
+  void changeByAnotherProgramIsSeen_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("new file renamed over it, same size") << "rename";
+    QTest::newRow("rewritten in place, same size, old times put back") << "in place";
+    QTest::newRow("grown in place") << "append";
+    QTest::newRow("deleted") << "delete";
+    QTest::newRow("replaced by a folder") << "folder";
+  }
+  void changeByAnotherProgramIsSeen() {
+    QFETCH(QString, change);
+    QTemporaryDir dir;
+    Settings s(dir.filePath(QStringLiteral("配置.ini")));
+    const QByteArray before = gbk(QStringLiteral("[打印信息]\r\n公司名=甲店\r\n[颜色]\r\n库存=1\r\n"));
+    const QByteArray after = gbk(QStringLiteral("[打印信息]\r\n公司名=乙店\r\n[颜色]\r\n库存=2\r\n"));
+    QCOMPARE(before.size(), after.size());
+    writeAll(s.path(), before);
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-600);
+    const auto setOldTimes = [&] {
+      QFile f(s.path());
+      QVERIFY(f.open(QIODevice::ReadWrite));
+      QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+      QVERIFY(f.setFileTime(old, QFileDevice::FileAccessTime));
+    };
+    setOldTimes();
+    QThread::msleep(100);
+    QCOMPARE(s.read(QStringLiteral("打印信息"), QStringLiteral("公司名")), QStringLiteral("甲店"));
+    QCOMPARE(s.read(QStringLiteral("颜色"), QStringLiteral("库存")), QStringLiteral("1"));
+    QCOMPARE(s.read(QStringLiteral("打印信息"), QStringLiteral("公司名")), QStringLiteral("甲店"));
+
+    QString company = QStringLiteral("乙店");
+    QString colour = QStringLiteral("2");
+    if (change == QLatin1String("rename")) {
+      QVERIFY(writeFileSafely(s.path(), after));
+    } else if (change == QLatin1String("in place")) {
+      QFile f(s.path());
+      QVERIFY(f.open(QIODevice::ReadWrite));
+      QCOMPARE(f.write(after), after.size());
+      f.close();
+      setOldTimes();
+    } else if (change == QLatin1String("append")) {
+      QFile f(s.path());
+      QVERIFY(f.open(QIODevice::Append));
+      f.write(gbk(QStringLiteral("[打印信息]\r\n公司名=丙店\r\n")));
+      company = QStringLiteral("甲店");
+      colour = QStringLiteral("1");
+      QCOMPARE(s.read(QStringLiteral("打印信息"), QStringLiteral("地址")), QString());
+      f.write(gbk(QStringLiteral("地址=东路\r\n")));
+      f.close();
+      QCOMPARE(s.read(QStringLiteral("打印信息"), QStringLiteral("地址")), QStringLiteral("东路"));
+    } else {
+      QVERIFY(QFile::remove(s.path()));
+      if (change == QLatin1String("folder")) QVERIFY(QDir().mkdir(s.path()));
+      company.clear();
+      colour.clear();
+    }
+    QCOMPARE(s.read(QStringLiteral("打印信息"), QStringLiteral("公司名")), company);
+    QCOMPARE(s.read(QStringLiteral("颜色"), QStringLiteral("库存")), colour);
   }
 
   void writeCreatesGbkFileAndReadsBack() {

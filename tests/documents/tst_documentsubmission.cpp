@@ -2,9 +2,12 @@
 
 #include "TestContext.h"
 #include "core/DocumentKind.h"
+#include "core/Settings.h"
 #include "core/UnixTime.h"
 #include "documents/DocumentMode.h"
 #include "documents/DocumentSubmission.h"
+
+Q_DECLARE_METATYPE(DocumentKind)
 
 namespace {
 
@@ -407,6 +410,73 @@ class DocumentSubmissionTest : public QObject {
     }
     QCOMPARE(NextDailySequence(t.ctx().settings(), t.clock(), DocumentKind::Purchase), QStringLiteral("4"));
     QCOMPARE(t.ctx().settings().read("当天", "当天"), QStringLiteral("5"));
+  }
+
+  // A program ended between storing a document and advancing the day's counter leaves the counter
+  // behind the stored documents: the next window of the kind takes the sequence after the highest
+  // stored today, so a stored number is never shown again. Other days, other prefixes in the same
+  // table and numbers that are no sequence do not count; a counter that is ahead still decides.
+  void aStoredNumberIsNeverGivenAgain_data() {
+    QTest::addColumn<DocumentKind>("kind");
+    QTest::addColumn<QString>("counter");  // 次数 of the kind
+    QTest::addColumn<QString>("next");
+    for (int k = 1; k <= 8; ++k) {
+      const auto kind = DocumentKind(k);
+      QTest::addRow("%s, counter behind", qPrintable(documentKindPrefix(kind))) << kind << "2"
+                                                                                << "4";
+    }
+    QTest::newRow("counter ahead") << DocumentKind::Sale << "7"
+                                   << "8";
+    QTest::newRow("counter lost") << DocumentKind::Payment << ""
+                                  << "4";
+  }
+  void aStoredNumberIsNeverGivenAgain() {
+    QFETCH(DocumentKind, kind);
+    QFETCH(QString, counter);
+    QFETCH(QString, next);
+    TestContext t;
+    t.createStore();
+    Settings& settings = t.ctx().settings();
+    QVERIFY(settings.write("当天", "当天", "5"));
+    QVERIFY(settings.write("次数", documentKindName(kind), counter));
+    const QString table = documentKindTable(kind);
+    const QString prefix = documentKindPrefix(kind);
+    const QString today = stampText();
+    const QString yesterday = QString::number(today.toLongLong() - 86400);
+    for (const QString& number : {prefix + today + "3", prefix + yesterday + "9", "ZZ" + today + "8",
+                                  prefix + today + "abc", prefix + today, prefix + today + "2"})
+      QVERIFY2(t.db().execute(QStringLiteral("insert into [%1](订单号) values(?1)").arg(table), {number}),
+               qPrintable(t.db().lastError()));
+    QCOMPARE(NextDailySequence(settings, t.clock(), kind, t.db()), next);
+    // On another day the counter starts again at 1.
+    t.clock().set(t.clock().now().addDays(1));
+    QCOMPARE(NextDailySequence(settings, t.clock(), kind, t.db()), QStringLiteral("1"));
+  }
+
+  // In normal use the number shown at opening is the number stored, and a submission that fails
+  // does not advance the counter.
+  void theNumberShownIsTheNumberStored() {
+    TestContext t;
+    t.createStore();
+    const auto opening = [&t] {
+      return composeOrderNumber(DocumentKind::Sale, UnixTime::currentStamp(t.clock()),
+                                NextDailySequence(t.ctx().settings(), t.clock(), DocumentKind::Sale, t.db()));
+    };
+    QStringList shown;
+    for (int i = 0; i < 3; ++i) {
+      DocumentDraft d = draftFor("销售", {{}});
+      d.orderNumber = opening();
+      shown << d.orderNumber;
+      QVERIFY(submitDocument(t.ctx(), d).stored);
+    }
+    QCOMPARE(shown, (QStringList{"XS" + stampText() + "1", "XS" + stampText() + "2", "XS" + stampText() + "3"}));
+    lockInserts(t, "销售");
+    DocumentDraft failed = draftFor("销售", {{}});
+    failed.orderNumber = opening();
+    QVERIFY(!submitDocument(t.ctx(), failed).stored);
+    QCOMPARE(opening(), "XS" + stampText() + "4");
+    QCOMPARE(t.ctx().settings().read("次数", "销售"), QStringLiteral("3"));
+    QCOMPARE(t.scalar("select group_concat(订单号, ',') from 销售"), shown.join(QLatin1Char(',')));
   }
 
   void thePrintQuestionAndTheLogRow_data() {
