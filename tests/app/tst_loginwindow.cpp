@@ -301,12 +301,20 @@ class LoginWindowTest : public QObject {
     QCOMPARE(setting(t, kAccountSection), QStringLiteral("admin"));
     const QString token = setting(t, kPasswordSection);
     const QString stored = t.scalar(QStringLiteral("select 密码 from 账号 where 账号='admin'"));
-    QVERIFY(!token.contains(QStringLiteral("123")));
+    // What is kept is a token made for this account and its hash, not the password in any form.
+    // (The token is random material: a short password such as "123" may stand in it by chance,
+    // so no test looks for the password inside it.)
+    QVERIFY(LoginToken::looksLikeToken(token));
+    QVERIFY(LoginToken::verify(t.dir(), token, QStringLiteral("admin"), stored));
     QVERIFY(token != scramblePassword(QStringLiteral("123"), scrambleKey()));
     QVERIFY(!stored.contains(token) && !token.contains(stored));
     QFile ini(t.path(QStringLiteral("配置.ini")));
     QVERIFY(ini.open(QIODevice::ReadOnly));
-    QVERIFY(!ini.readAll().contains("123"));
+    for (const QByteArray& line : ini.readAll().split('\n')) {
+      const QByteArray value = line.mid(line.indexOf('=') + 1).trimmed();
+      QVERIFY2(value != "123" && value != scramblePassword(QStringLiteral("123"), scrambleKey()).toUtf8(),
+               line.constData());
+    }
 
     // The next window shows the box ticked and a mask; Enter logs in with the token.
     t.ctx().user() = CurrentUser{};
