@@ -1,6 +1,7 @@
 #include "core/Schema.h"
 
 #include "core/Database.h"
+#include "core/DocumentKind.h"
 
 namespace {
 
@@ -67,9 +68,12 @@ bool createIndexes(Database& db) {
     if (!db.tableExists(table)) continue;
     if (!db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS [%1_用户名] ON [%1](用户名)").arg(table))) return false;
   }
-  // A window that opens a document reads the highest number of the day stored in its table.
-  for (const QString& table : {QStringLiteral("采购"), QStringLiteral("销售"), QStringLiteral("退货"),
-                               QStringLiteral("换货"), QStringLiteral("开单")}) {
+  // A window that opens a document reads the highest number of the day stored in its kind's table.
+  QStringList documentTables;
+  for (int k = int(DocumentKind::Purchase); k <= int(DocumentKind::Payment); ++k) {
+    const QString table = documentKindTable(DocumentKind(k));
+    if (documentTables.contains(table)) continue;
+    documentTables << table;
     if (!db.tableExists(table)) continue;
     if (!db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS [%1_订单号] ON [%1](订单号)").arg(table))) return false;
   }

@@ -136,11 +136,12 @@ QByteArrayView trimmed(QByteArrayView v) {
   return v;
 }
 
-// The section name of a "[name]" line (leading and trailing blanks ignored), or nothing.
-std::optional<QString> sectionOf(const QString& line) {
-  const QString t = line.trimmed();
-  if (t.size() < 2 || !t.startsWith(QLatin1Char('[')) || !t.endsWith(QLatin1Char(']'))) return std::nullopt;
-  return t.mid(1, t.size() - 2).trimmed();
+// The section name of a "[name]" line (leading and trailing blanks ignored), or nothing; a view
+// into the line.
+std::optional<QStringView> sectionOf(QStringView line) {
+  const QStringView t = line.trimmed();
+  if (t.size() < 2 || t.front() != QLatin1Char('[') || t.back() != QLatin1Char(']')) return std::nullopt;
+  return t.sliced(1, t.size() - 2).trimmed();
 }
 
 bool isComment(const QString& line) {
@@ -156,7 +157,7 @@ std::optional<QString> keyOf(const QString& line) {
   return line.left(eq).trimmed();
 }
 
-bool sameName(const QString& a, const QString& b) {
+bool sameName(QStringView a, QStringView b) {
   return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
@@ -218,14 +219,6 @@ Settings::Lock::~Lock() {
 }
 
 namespace {
-
-// The section name of a "[name]" line (leading and trailing blanks ignored), or nothing; as
-// sectionOf, on a view of the line.
-std::optional<QStringView> sectionViewOf(QStringView line) {
-  const QStringView t = line.trimmed();
-  if (t.size() < 2 || t.front() != QLatin1Char('[') || t.back() != QLatin1Char(']')) return std::nullopt;
-  return t.sliced(1, t.size() - 2).trimmed();
-}
 
 // A hash of a name that is the same for every two names sameName takes as equal: of its
 // characters case-folded one by one, as the comparison folds them.
@@ -320,7 +313,7 @@ IniIndex indexFile(const QByteArray& fileBytes) {
     const qsizetype nl = text.indexOf(QLatin1Char('\n'), lineAt);
     const QStringView line = text.sliced(lineAt, nl - lineAt);
     lineAt = nl + 1;
-    const auto name = sectionViewOf(line);
+    const auto name = sectionOf(line);
     if (!name) continue;  // a '[' in a value or a comment
     if (!index.sections.isEmpty()) index.sections.last().end = candidate.start;
     index.byName.emplace_back(foldedHash(*name), index.sections.size());
