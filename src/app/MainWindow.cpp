@@ -53,6 +53,8 @@ class CentreArea : public QWidget {
 };
 
 const QString kHintToolTip = QStringLiteral("详情请在日记里查看");
+// How long the main window waits at most for the login window to be drawn before drawing itself.
+constexpr int kHeldPaintingLimitMs = 500;
 
 }  // namespace
 
@@ -327,8 +329,21 @@ void MainWindow::showEvent(QShowEvent* event) {
   if (firstShown_) return;
   firstShown_ = true;
   setWindowState(windowState() | Qt::WindowMaximized);
+  // The login window is what the user must act on first, so the main window's pictures and
+  // buttons are drawn right after it rather than before it: the login window comes up sooner.
+  // A login window that is never drawn does not keep the main window empty for long.
+  setUpdatesEnabled(false);
+  QTimer::singleShot(kHeldPaintingLimitMs, this, &MainWindow::releasePainting);
   // The login window opens once the main window is on screen.
   QTimer::singleShot(0, this, &MainWindow::openLogin);
+}
+
+void MainWindow::releasePainting() {
+  if (updatesEnabled()) return;
+  setUpdatesEnabled(true);
+  // Drawn now: an update request asked for while drawing was held is taken as still pending,
+  // and a plain update would wait for it for ever.
+  repaint();
 }
 
 void MainWindow::openLogin() {
@@ -338,6 +353,10 @@ void MainWindow::openLogin() {
   login_->setWindowModality(Qt::ApplicationModal);
   connect(login_, &LoginWindow::loggedIn, this, &MainWindow::applyLogin);
   connect(login_, &QDialog::rejected, this, &MainWindow::endProgram);
+  connect(login_, &QDialog::finished, this, &MainWindow::releasePainting);
+  login_->installEventFilter(this);
+  // A window made while the main window waits for it would otherwise wait as well.
+  login_->setUpdatesEnabled(true);
   login_->show();
   login_->move(geometry().center() - login_->rect().center());
 }
@@ -432,6 +451,9 @@ void MainWindow::placeWarningHint() {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == homePage_ && event->type() == QEvent::Resize) placeWarningHint();
+  // Once the login window has been drawn and handed to the screen, the main window follows.
+  if (watched == login_ && event->type() == QEvent::Paint && !updatesEnabled())
+    QTimer::singleShot(0, this, &MainWindow::releasePainting);
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -84,6 +84,8 @@ class MainWindow : public QMainWindow {
   void setStatusText(int part, const QString& text);
   void layOut();
   void placeWarningHint();
+  // Lets the main window draw itself again after the first login window has been drawn.
+  void releasePainting();
   void showStockWarningHint(const QString& hint);
   // Closes the report windows at once, readers stopped: no stored data stays on screen.
   void closeReportWindows();

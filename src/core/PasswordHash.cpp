@@ -75,14 +75,15 @@ bool isPasswordHash(const QString& stored) {
 }
 
 bool isLegacyScrambled(const QString& stored) {
+  // The old form is hexadecimal digits throughout (the body and the key's suffix). Checking that
+  // first spares working out the suffix, which starts the GBK converter, for every stored hash
+  // at every start.
+  for (const QChar c : stored) {
+    if (!isHexDigit(c)) return false;
+  }
   const QString suffix = scrambleCheckSuffix(scrambleKey());
   if (suffix.isEmpty() || !stored.endsWith(suffix)) return false;
-  const qsizetype bodyLength = stored.size() - suffix.size();
-  if (bodyLength % 2 != 0) return false;
-  for (qsizetype i = 0; i < bodyLength; ++i) {
-    if (!isHexDigit(stored.at(i))) return false;
-  }
-  return true;
+  return (stored.size() - suffix.size()) % 2 == 0;
 }
 
 bool convertLegacyPasswords(Database& db, QString* error) {

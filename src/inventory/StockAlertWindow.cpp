@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyleOptionHeader>
 #include <QTimer>
 #include <QTreeView>
 
@@ -20,6 +21,27 @@ namespace {
 constexpr qint64 kReadSliceMs = 20;
 
 }  // namespace
+
+// The item list's column titles. They are drawn in the list's own font, and measured in it: a
+// plain header view measures titles in bold, which would load the bold fonts at start-up for
+// this window that is not even on screen.
+class ItemListHeader final : public QHeaderView {
+ public:
+  explicit ItemListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    // As a list's own header would be.
+    setSectionsMovable(true);
+    setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  }
+
+ protected:
+  QSize sectionSizeFromContents(int logicalIndex) const override {
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    option.section = logicalIndex;
+    option.text = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+    return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+  }
+};
 
 // The item list on the left: row number and 物品名称 of every stock row, kept as plain names
 // so that a large stock lists quickly.
@@ -66,6 +88,7 @@ StockAlertWindow::StockAlertWindow(AppContext& ctx, QWidget* parent) : QWidget(p
 
   items_ = new QTreeView(this);
   items_->setObjectName(QStringLiteral("超级列表框1"));
+  items_->setHeader(new ItemListHeader(items_));
   items_->setGeometry(8, 37, 208, 531);
   items_->setRootIsDecorated(false);
   items_->setUniformRowHeights(true);

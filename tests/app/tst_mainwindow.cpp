@@ -45,6 +45,20 @@ LogRow lastLogRow(TestContext& t) {
   return {rs.text(2), rs.text(3), rs.integer(1)};
 }
 
+// The windows in the order of their first drawing.
+class FirstPaints final : public QObject {
+ public:
+  QStringList windows;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+      const QString window = static_cast<QWidget*>(watched)->window()->objectName();
+      if (!windows.contains(window)) windows << window;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 QWidget* child(MainWindow& w, const QString& name) {
   return w.findChild<QWidget*>(name);
 }
@@ -145,6 +159,21 @@ class MainWindowTest : public QObject {
     MainWindow w(t.ctx());
     w.initialise();
     for (PictureBox* box : w.findChildren<PictureBox*>()) QVERIFY2(box->hasPicture(), qPrintable(box->objectName()));
+  }
+
+  // At start-up the login window is drawn first, and the main window behind it right after.
+  void loginWindowIsDrawnFirst() {
+    TestContext t;
+    t.createStore();
+    t.ctx().user() = CurrentUser{};
+    FirstPaints paints;
+    qApp->installEventFilter(&paints);
+    MainWindow w(t.ctx());
+    showMainWindow(w);
+    QTRY_VERIFY(paints.windows.contains(QStringLiteral("MainWindow")));
+    qApp->removeEventFilter(&paints);
+    QCOMPARE(paints.windows, (QStringList{QStringLiteral("LoginWindow"), QStringLiteral("MainWindow")}));
+    QVERIFY(w.loginWindow() && w.loginWindow()->isVisible());
   }
 
   void loginShowsTheAccount() {
