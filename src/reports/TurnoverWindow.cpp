@@ -1,10 +1,5 @@
 #include "reports/TurnoverWindow.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QFontMetrics>
@@ -12,11 +7,11 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QValueAxis>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "core/AppContext.h"
 #include "reports/ReportPeriod.h"
+#include "ui/BarChart.h"
 #include "ui/SpacedLabel.h"
 
 namespace {
@@ -178,30 +173,10 @@ void TurnoverWindow::buildChart() {
   chartBox_->resize(785, 414);
   chartBox_->setAutoFillBackground(true);
 
-  auto* chart = new QChart();
-  chart->legend()->hide();
-  chart->setAnimationOptions(QChart::NoAnimation);
-  auto* series = new QBarSeries();
-  bars_ = new QBarSet(QStringLiteral("营业额"));
-  bars_->setColor(QColor(0, 128, 192));
-  series->append(bars_);
-  series->setLabelsVisible(true);
-  series->setLabelsFormat(QStringLiteral("@value"));
-  series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-  chart->addSeries(series);
-  captionAxis_ = new QBarCategoryAxis();
-  valueAxis_ = new QValueAxis();
-  valueAxis_->setLabelFormat(QStringLiteral("%d"));
-  valueAxis_->setRange(0, 1);
-  chart->addAxis(captionAxis_, Qt::AlignBottom);
-  chart->addAxis(valueAxis_, Qt::AlignLeft);
-  series->attachAxis(captionAxis_);
-  series->attachAxis(valueAxis_);
-
-  chartView_ = new QChartView(chart, chartBox_);
+  chartView_ = new BarChart(chartBox_);
   chartView_->setObjectName(QStringLiteral("柱状图控件1"));
   chartView_->setGeometry(8, 16, 700, 386);
-  chartView_->setRenderHint(QPainter::Antialiasing);
+  chartView_->setBarColour(QColor(0, 128, 192));
 
   auto* note = transparentLabel(QStringLiteral("负\r\n数\r\n在\r\n柱\r\n状\r\n下\r\n不\r\n显\r\n示")
                                     .replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
@@ -248,11 +223,7 @@ void TurnoverWindow::showResult() {
 }
 
 void TurnoverWindow::drawChart() {
-  bars_->remove(0, bars_->count());
-  captionAxis_->clear();
-  captionAxis_->append(chart_.captions);
-  for (qint64 value : chart_.values) bars_->append(qreal(qMax<qint64>(value, 0)));  // no bar below zero
-  valueAxis_->setRange(0, qreal(qMax<qint64>(chart_.maximum, 1)));
+  chartView_->setBars(chart_.captions, chart_.values, chart_.maximum);  // no bar below zero
 }
 
 void TurnoverWindow::toggleChart() {

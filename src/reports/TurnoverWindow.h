@@ -9,14 +9,11 @@
 #include "reports/Turnover.h"
 
 class AppContext;
-class QChartView;
+class BarChart;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QBarSet;
-class QBarCategoryAxis;
-class QValueAxis;
 
 // 计算营业额: the money of a period per kind of document and voucher, on credit and settled,
 // with the grand total and a bar chart of the eight totals. The sums are read in a worker so the
@@ -64,10 +61,7 @@ class TurnoverWindow : public QWidget {
   QLabel* total_ = nullptr;
   QLabel* notNumbers_ = nullptr;
   QWidget* chartBox_ = nullptr;
-  QChartView* chartView_ = nullptr;
-  QBarSet* bars_ = nullptr;
-  QBarCategoryAxis* captionAxis_ = nullptr;
-  QValueAxis* valueAxis_ = nullptr;
+  BarChart* chartView_ = nullptr;
 
   TurnoverChart chart_;
   QFutureWatcher<TurnoverResult> worker_;

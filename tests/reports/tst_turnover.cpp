@@ -1,18 +1,13 @@
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QValueAxis>
 #include <memory>
 
 #include "ReportsTestHelpers.h"
 #include "reports/Turnover.h"
 #include "reports/TurnoverWindow.h"
+#include "ui/BarChart.h"
 
 using namespace reports_test;
 
@@ -117,32 +112,20 @@ struct OpenWindow {
   }
 };
 
-QBarSet* barSet(TurnoverWindow& w) {
-  auto* view = child<QChartView>(w, QStringLiteral("柱状图控件1"));
-  if (!view || view->chart()->series().isEmpty()) return nullptr;
-  auto* series = qobject_cast<QBarSeries*>(view->chart()->series().first());
-  return series && series->count() == 1 ? series->barSets().first() : nullptr;
+BarChart* barChart(TurnoverWindow& w) {
+  return child<BarChart>(w, QStringLiteral("柱状图控件1"));
 }
 
 QStringList barCaptions(TurnoverWindow& w) {
-  auto* view = child<QChartView>(w, QStringLiteral("柱状图控件1"));
-  const auto axes = view->chart()->axes(Qt::Horizontal);
-  auto* axis = axes.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis*>(axes.first());
-  return axis ? axis->categories() : QStringList();
+  return barChart(w) ? barChart(w)->captions() : QStringList();
 }
 
-qreal valueAxisMaximum(TurnoverWindow& w) {
-  auto* view = child<QChartView>(w, QStringLiteral("柱状图控件1"));
-  const auto axes = view->chart()->axes(Qt::Vertical);
-  auto* axis = axes.isEmpty() ? nullptr : qobject_cast<QValueAxis*>(axes.first());
-  return axis ? axis->max() : -1;
+qint64 valueAxisMaximum(TurnoverWindow& w) {
+  return barChart(w) ? barChart(w)->maximum() : -1;
 }
 
-QList<qreal> barValues(TurnoverWindow& w) {
-  QList<qreal> values;
-  if (QBarSet* set = barSet(w))
-    for (int i = 0; i < set->count(); ++i) values << set->at(i);
-  return values;
+QList<qint64> barValues(TurnoverWindow& w) {
+  return barChart(w) ? barChart(w)->values() : QList<qint64>();
 }
 
 const QStringList kBarCaptions{QStringLiteral("销售"),     QStringLiteral("采购"),       QStringLiteral("供应商退货"),
@@ -264,8 +247,8 @@ void TestTurnover::chartBars() {
   QCOMPARE(w.chart().captions, kBarCaptions);
   QCOMPARE(w.chart().values, signedValues);
   QCOMPARE(w.chart().maximum, qint64(1234552));
-  QCOMPARE(barValues(w), (QList<qreal>{1234552, 0, 42, 12, 0, 0, 500, 0}));
-  QCOMPARE(valueAxisMaximum(w), qreal(1234552));
+  QCOMPARE(barValues(w), (QList<qint64>{1234552, 0, 42, 12, 0, 0, 500, 0}));
+  QCOMPARE(valueAxisMaximum(w), qint64(1234552));
 }
 
 void TestTurnover::aboveAMillion() {
@@ -276,7 +259,7 @@ void TestTurnover::aboveAMillion() {
   QCOMPARE(labelText(open.w(), QStringLiteral("透明标签出已")), QStringLiteral("1234567元"));
   QCOMPARE(labelText(open.w(), QStringLiteral("透明标签总")), QStringLiteral("￥：1234567元"));
   QCOMPARE(labelText(open.w(), QStringLiteral("透明标签非数字")), QString());
-  QCOMPARE(barValues(open.w()).value(0), qreal(1234567));
+  QCOMPARE(barValues(open.w()).value(0), qint64(1234567));
 }
 
 void TestTurnover::emptyPeriod() {
@@ -290,7 +273,7 @@ void TestTurnover::emptyPeriod() {
   QCOMPARE(labelText(open.w(), QStringLiteral("透明标签付款")), QStringLiteral("-0元"));
   QCOMPARE(labelText(open.w(), QStringLiteral("透明标签收款")), QStringLiteral("0元"));
   QCOMPARE(labelText(open.w(), QStringLiteral("透明标签总")), QStringLiteral("￥：0元"));
-  QCOMPARE(barValues(open.w()), QList<qreal>(8, 0));
+  QCOMPARE(barValues(open.w()), QList<qint64>(8, 0));
   QCOMPARE(open.w().chart().maximum, qint64(0));
 }
 
