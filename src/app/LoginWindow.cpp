@@ -49,7 +49,9 @@ LoginWindow::LoginWindow(AppContext& ctx, QWidget* parent) : QDialog(parent), ct
   passwordCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   for (QLabel* caption : {accountCaption, passwordCaption}) {
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
-    caption->setStyleSheet(QStringLiteral("color:#2f4f45; font-size:14px; font-weight:bold;"));
+    // Regular weight, here and on 登陆: the window is then drawn with the one font the program
+    // has loaded already, and comes up without opening the bold font files first.
+    caption->setStyleSheet(QStringLiteral("color:#1f3b33; font-size:14px;"));
   }
 
   const Login::FormDefaults defaults = Login::formDefaults(ctx_);
@@ -120,7 +122,7 @@ LoginWindow::LoginWindow(AppContext& ctx, QWidget* parent) : QDialog(parent), ct
       " selection-background-color:#2e7d5b; font-size:14px; }"
       "QLineEdit:focus { border:1px solid #2e7d5b; }"
       "QCheckBox { color:#2f4f45; font-size:12px; }"
-      "QPushButton#超级按钮登录 { color:white; font-size:16px; font-weight:bold; border:none; border-radius:6px;"
+      "QPushButton#超级按钮登录 { color:white; font-size:16px; border:none; border-radius:6px;"
       " background:qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #3fa37a, stop:1 #2b7a58); }"
       "QPushButton#超级按钮登录:hover { background:qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #4cb98b,"
       " stop:1 #2f8862); }"
