@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-PictureBox::PictureBox(QWidget* parent) : QWidget(parent), renderer_(new QSvgRenderer(this)) {}
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 
 PictureBox::PictureBox(const QString& picture, Fit fit, QWidget* parent) : PictureBox(parent) {
   fit_ = fit;
@@ -12,12 +12,19 @@ PictureBox::PictureBox(const QString& picture, Fit fit, QWidget* parent) : Pictu
 }
 
 void PictureBox::setPicture(const QString& picture) {
-  renderer_->load(picture);
+  picture_ = picture;
+  delete renderer_;
+  renderer_ = nullptr;
   update();
 }
 
+QSvgRenderer* PictureBox::renderer() const {
+  if (!renderer_) renderer_ = new QSvgRenderer(picture_, const_cast<PictureBox*>(this));
+  return renderer_;
+}
+
 bool PictureBox::hasPicture() const {
-  return renderer_->isValid();
+  return renderer()->isValid();
 }
 
 void PictureBox::setFit(Fit fit) {
@@ -26,11 +33,12 @@ void PictureBox::setFit(Fit fit) {
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
-  if (!renderer_->isValid()) return;
+  QSvgRenderer* const picture = renderer();
+  if (!picture->isValid()) return;
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF box = rect();
-  QSizeF size = renderer_->defaultSize();
+  QSizeF size = picture->defaultSize();
   switch (fit_) {
     case Fit::Stretch:
       size = box.size();
@@ -44,7 +52,7 @@ void PictureBox::paintEvent(QPaintEvent*) {
   }
   QRectF target(QPointF(), size);
   target.moveCenter(box.center());
-  renderer_->render(&p, target);
+  picture->render(&p, target);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {

@@ -4,7 +4,8 @@
 
 class QSvgRenderer;
 
-// A picture box: shows one of our SVG pictures over its whole area. A press of the left button
+// A picture box: shows one of our SVG pictures over its whole area. The picture is read when it
+// is first drawn (or asked about), so that windows behind others cost nothing until shown. A press of the left button
 // is reported, so that a borderless window can be moved by dragging its pictures.
 class PictureBox : public QWidget {
   Q_OBJECT
@@ -32,6 +33,9 @@ class PictureBox : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  QSvgRenderer* renderer_ = nullptr;
+  QSvgRenderer* renderer() const;
+
+  QString picture_;
+  mutable QSvgRenderer* renderer_ = nullptr;  // read on first use
   Fit fit_ = Fit::Stretch;
 };

@@ -6,7 +6,7 @@
 #include <QSvgRenderer>
 
 PictureButton::PictureButton(const QString& icon, const QString& caption, Look look, QWidget* parent)
-    : QAbstractButton(parent), icon_(new QSvgRenderer(icon, this)), look_(look) {
+    : QAbstractButton(parent), iconFile_(icon), look_(look) {
   setText(caption);
   setAccessibleName(caption);
   setCursor(Qt::PointingHandCursor);
@@ -60,6 +60,11 @@ void PictureButton::paintEvent(QPaintEvent*) {
   }
 }
 
+void PictureButton::paintIconIn(QPainter& p, const QRectF& area) {
+  if (!icon_) icon_ = new QSvgRenderer(iconFile_, this);
+  icon_->render(&p, area);
+}
+
 void PictureButton::paintTile(QPainter& p) {
   const bool down = isDown();
   const QRectF r = QRectF(rect()).adjusted(4, 3, -4, -7).translated(0, down ? 2 : 0);
@@ -97,7 +102,7 @@ void PictureButton::paintTile(QPainter& p) {
 
   const qreal iconSize = r.width() * 0.46;
   const QRectF iconRect(r.center().x() - iconSize / 2, r.top() + r.height() * 0.14, iconSize, iconSize);
-  icon_->render(&p, iconRect);
+  paintIconIn(p, iconRect);
 
   QFont f = font();
   f.setPixelSize(17);
@@ -127,7 +132,7 @@ void PictureButton::paintPane(QPainter& p) {
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(255, 255, 255, 36));
   p.drawEllipse(badge);
-  icon_->render(&p, badge.adjusted(7, 7, -7, -7));
+  paintIconIn(p, badge.adjusted(7, 7, -7, -7));
 
   QFont f = font();
   f.setPixelSize(16);
@@ -146,5 +151,5 @@ void PictureButton::paintIcon(QPainter& p) {
     p.setBrush(QColor(255, 255, 255, 60));
     p.drawEllipse(r);
   }
-  icon_->render(&p, r.adjusted(1, 1, -1, -1));
+  paintIconIn(p, r.adjusted(1, 1, -1, -1));
 }

@@ -5,7 +5,8 @@
 
 class QSvgRenderer;
 
-// A picture button: a drawn tile with one of our SVG icons and its caption.
+// A picture button: a drawn tile with one of our SVG icons and its caption. The icon is read when
+// the button is first drawn.
 //   Tile: the large square buttons of the home page, in the button's own colour.
 //   Pane: the buttons of the left pane, light icon and text on the dark pane.
 //   Icon: only the icon (small buttons).
@@ -32,7 +33,10 @@ class PictureButton : public QAbstractButton {
   void paintPane(QPainter& p);
   void paintIcon(QPainter& p);
 
-  QSvgRenderer* icon_ = nullptr;
+  void paintIconIn(QPainter& p, const QRectF& area);
+
+  QString iconFile_;
+  QSvgRenderer* icon_ = nullptr;  // read on first use
   Look look_;
   QColor colour_{0x2e, 0x7d, 0x5b};
   bool hovered_ = false;
