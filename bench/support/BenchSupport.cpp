@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include <unistd.h>
 #include <QFile>
 #include <QTextStream>
 #include <algorithm>
@@ -46,6 +47,10 @@ Comparison compareAlternately(const QString& name, const std::function<double()>
                               const std::function<double()>& baseline, int runs) {
   Comparison result;
   runs = std::max(runs, 3);
+  // What was written before (a generated store, the warm-up's writes) goes to the disk first.
+  // Otherwise the kernel writes it back some seconds later, in the middle of the timed runs,
+  // and whichever side runs then is slowed down by it.
+  ::sync();
   for (int i = 0; i < runs; ++i) {
     const double ours = program();
     if (ours < 0) return result;

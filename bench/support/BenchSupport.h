@@ -44,12 +44,12 @@ struct Comparison {
   Timings baseline;
 };
 
-// Runs the program's side and the other side alternately, `runs` times each (at least three),
-// the program first: program, baseline, program, baseline, ... Each side does its work once and
-// returns the seconds it took (so that it can leave its own preparation out of the time), or a
-// negative number when it failed, which stops the comparison. The best times are compared: on a
-// shared machine the slower runs measure the other users as much as the work. The least, median
-// and greatest time of each side go to stderr as "NAME: program min/median/max ... s, LABEL ...".
+// Puts everything written so far on the disk, then runs the program's side and the other side
+// alternately, `runs` times each (at least three), the program first: program, baseline, program, baseline, ... Each
+// side does its work once and returns the seconds it took (so that it can leave its own preparation out of the time),
+// or a negative number when it failed, which stops the comparison. The best times are compared: on a shared machine the
+// slower runs measure the other users as much as the work. The least, median and greatest time of each side go to
+// stderr as "NAME: program min/median/max ... s, LABEL ...".
 Comparison compareAlternately(const QString& name, const std::function<double()>& program, const QString& baselineLabel,
                               const std::function<double()>& baseline, int runs = 3);
 
