@@ -2,7 +2,8 @@
 // window shown and painted, compared with a bare Qt program that shows one window of the login
 // window's size painting one line of the login window's Chinese words in the default font
 // (startup_bare_window; a login window cannot be shown without loading the fonts for its text),
-// each side three times in turn, best against best.
+// each side three times in turn, best against best. The same window painting nothing is timed
+// too and given as a second ratio.
 // Also the time from Enter in the password box to the main window painted as logged in, and
 // how much of it the password check alone takes.
 //
@@ -198,8 +199,21 @@ int main(int argc, char** argv) {
                                                                  [&] { return runChild(bare, {}).painted; });
   if (!comparison.ok) return fail("startup: the program or the bare Qt program failed");
 
+  // For comparison also the window that paints nothing at all: it never starts the fonts, which
+  // no window with words on it can leave out, so this figure carries the fonts' cost too.
+  bench::Timings empty;
+  for (int i = 0; i < 3; ++i) {
+    const double painted = runChild(bare, {QStringLiteral("--empty")}).painted;
+    if (painted <= 0) return fail("startup: the empty bare Qt window failed");
+    empty.seconds.push_back(painted);
+  }
+  std::fprintf(stderr, "startup: empty window min/median/max %.3f/%.3f/%.3f s\n", empty.best(), empty.median(),
+               empty.worst());
+
   bench::report(kName, QStringLiteral("login_window_s"), comparison.program.best(), QStringLiteral("s"));
   bench::report(kName, QStringLiteral("vs_bare_qt"), comparison.ratio, QStringLiteral("x"), 2);
+  bench::report(kName, QStringLiteral("vs_empty_window"), comparison.program.best() / empty.best(), QStringLiteral("x"),
+                2);
   bench::report(kName, QStringLiteral("login_to_main_s"), login, QStringLiteral("s"));
   bench::report(kName, QStringLiteral("password_check_s"), check, QStringLiteral("s"));
   std::fprintf(stderr, "startup: under the %s platform\n", qgetenv("QT_QPA_PLATFORM").constData());

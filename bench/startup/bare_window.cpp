@@ -3,9 +3,9 @@
 // clock, which all processes of the machine share) and ends.
 //
 // The window paints one line of the login window's own Chinese words in the default font, and
-// nothing else. A window that paints no text never starts the font machinery (fontconfig, the
-// CJK font file), which every program of ours must start to show a login window at all; the
-// comparison is with the least a Qt program showing that window has to do, not with less.
+// nothing else; with --empty it paints nothing at all (the plain empty window). A window that paints no text never
+// starts the font machinery (fontconfig, the CJK font file), which every program of ours must start to show a login
+// window at all; the comparison is with the least a Qt program showing that window has to do, not with less.
 
 #include <QApplication>
 #include <QEvent>
@@ -39,11 +39,18 @@ class FirstPaint final : public QObject {
 };
 
 class OneLineWindow final : public QWidget {
+ public:
+  explicit OneLineWindow(bool empty) : empty_(empty) {}
+
  protected:
   void paintEvent(QPaintEvent*) override {
+    if (empty_) return;
     QPainter p(this);
     p.drawText(rect(), Qt::AlignCenter, QStringLiteral("账号 密码 记住密码 登陆 退出"));
   }
+
+ private:
+  bool empty_;
 };
 
 }  // namespace
@@ -52,7 +59,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   FirstPaint watch;
   app.installEventFilter(&watch);
-  OneLineWindow window;
+  OneLineWindow window(QCoreApplication::arguments().contains(QStringLiteral("--empty")));
   window.resize(465, 364);
   window.show();
   return app.exec();
