@@ -339,6 +339,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::releasePainting() {
+  if (login_) login_->removeEventFilter(this);
   if (updatesEnabled()) return;
   setUpdatesEnabled(true);
   // Drawn now: an update request asked for while drawing was held is taken as still pending,
@@ -354,7 +355,7 @@ void MainWindow::openLogin() {
   connect(login_, &LoginWindow::loggedIn, this, &MainWindow::applyLogin);
   connect(login_, &QDialog::rejected, this, &MainWindow::endProgram);
   connect(login_, &QDialog::finished, this, &MainWindow::releasePainting);
-  login_->installEventFilter(this);
+  if (!updatesEnabled()) login_->installEventFilter(this);
   // A window made while the main window waits for it would otherwise wait as well.
   login_->setUpdatesEnabled(true);
   login_->show();
@@ -452,7 +453,9 @@ void MainWindow::placeWarningHint() {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == homePage_ && event->type() == QEvent::Resize) placeWarningHint();
   // Once the login window has been drawn and handed to the screen, the main window follows.
-  if (watched == login_ && event->type() == QEvent::Paint && !updatesEnabled())
+  // The login window is compared last, only while the drawing is held: a window being taken
+  // down still passes events through here, and is no longer a login window by then.
+  if (event->type() == QEvent::Paint && !updatesEnabled() && watched == login_)
     QTimer::singleShot(0, this, &MainWindow::releasePainting);
   return QMainWindow::eventFilter(watched, event);
 }
