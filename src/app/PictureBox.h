@@ -5,8 +5,9 @@
 class QSvgRenderer;
 
 // A picture box: shows one of our SVG pictures over its whole area. The picture is read when it
-// is first drawn (or asked about), so that windows behind others cost nothing until shown. A press of the left button
-// is reported, so that a borderless window can be moved by dragging its pictures.
+// is first drawn (or asked about), so that windows behind others cost nothing until shown. A
+// press of the left button is reported, so that a borderless window can be moved by dragging its
+// pictures.
 class PictureBox : public QWidget {
   Q_OBJECT
 

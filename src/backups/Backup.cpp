@@ -70,8 +70,10 @@ QString engineText(sqlite3* db) {
 enum class Use {
   Write,  // the copy being written
   Read,   // read only
-  // Read only and by one thread alone: the engine then takes no lock on every call, which costs
-  // a quarter of a check that reads each entry of a large index.
+  // Read only and by one thread alone, through a memory map: the engine then takes no lock on
+  // every call, which costs a quarter of a check that reads each entry of a large index, and the
+  // checks, which read every page, spend less time in the system than reading page by page
+  // through the engine's own cache.
   ReadOneThread,
 };
 
@@ -86,7 +88,9 @@ class CopyConnection {
       error_ = engineText(db_);
       sqlite3_close_v2(db_);
       db_ = nullptr;
+      return;
     }
+    if (use == Use::ReadOneThread) exec("PRAGMA mmap_size=1073741824");
   }
   ~CopyConnection() { close(); }
   CopyConnection(const CopyConnection&) = delete;
@@ -122,9 +126,6 @@ class CopyConnection {
     return false;
   }
   bool exec(const QByteArray& sql) { return exec(sql.constData()); }
-  // The file is read through a memory map: the checks read every page, and reading page by page
-  // through the engine's own cache spends more time in the system than in the check.
-  void mapFile() { exec("PRAGMA mmap_size=1073741824"); }
   // The first row of a check pragma: "ok", or the first problem it found.
   QString check(const QByteArray& sql) {
     QStringList rows;
@@ -371,7 +372,6 @@ bool plainIndex(CopyConnection& c, const QString& index, const QString& table, Q
 QString checkIndexes(const QString& path) {
   CopyConnection c(path, Use::ReadOneThread);
   if (!c.handle()) return c.error();
-  c.mapFile();
   QStringList indexes;
   QStringList tables;
   if (!c.column("SELECT name FROM sqlite_schema WHERE type='index' ORDER BY name", &indexes) ||
@@ -405,7 +405,6 @@ QString checkIndexes(const QString& path) {
         tableError = t.error();
         return;
       }
-      t.mapFile();
       tableRead = sumRows(t.handle(), fromTable, nullptr, &rows, &tableError);
     });
     EntrySums entries;
@@ -462,7 +461,6 @@ QString checkStoreFile(const QString& path) {
       pages = c.error();
       return;
     }
-    c.mapFile();
     pages = c.check("PRAGMA quick_check");
   });
   const QString indexes = checkIndexes(path);

@@ -173,10 +173,10 @@ void TurnoverWindow::buildChart() {
   chartBox_->resize(785, 414);
   chartBox_->setAutoFillBackground(true);
 
-  chartView_ = new BarChart(chartBox_);
-  chartView_->setObjectName(QStringLiteral("柱状图控件1"));
-  chartView_->setGeometry(8, 16, 700, 386);
-  chartView_->setBarColour(QColor(0, 128, 192));
+  barChart_ = new BarChart(chartBox_);
+  barChart_->setObjectName(QStringLiteral("柱状图控件1"));
+  barChart_->setGeometry(8, 16, 700, 386);
+  barChart_->setBarColour(QColor(0, 128, 192));
 
   auto* note = transparentLabel(QStringLiteral("负\r\n数\r\n在\r\n柱\r\n状\r\n下\r\n不\r\n显\r\n示")
                                     .replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
@@ -223,7 +223,7 @@ void TurnoverWindow::showResult() {
 }
 
 void TurnoverWindow::drawChart() {
-  chartView_->setBars(chart_.captions, chart_.values, chart_.maximum);  // no bar below zero
+  barChart_->setBars(chart_.captions, chart_.values, chart_.maximum);  // no bar below zero
 }
 
 void TurnoverWindow::toggleChart() {

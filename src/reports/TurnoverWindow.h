@@ -61,7 +61,7 @@ class TurnoverWindow : public QWidget {
   QLabel* total_ = nullptr;
   QLabel* notNumbers_ = nullptr;
   QWidget* chartBox_ = nullptr;
-  BarChart* chartView_ = nullptr;
+  BarChart* barChart_ = nullptr;
 
   TurnoverChart chart_;
   QFutureWatcher<TurnoverResult> worker_;

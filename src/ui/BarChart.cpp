@@ -50,12 +50,15 @@ QRect BarChart::plotArea() const {
   return rect().adjusted(kMargin + scaleWidth(), kMargin + line + 4, -kMargin, -(kMargin + line + 6));
 }
 
+int BarChart::slotCount() const {
+  return int(qMax(captions_.size(), values_.size()));
+}
+
 QRect BarChart::barRect(int index) const {
-  const int count = int(qMax(captions_.size(), values_.size()));
-  if (index < 0 || index >= values_.size() || count == 0) return {};
+  if (index < 0 || index >= values_.size()) return {};
   const QRect plot = plotArea();
   if (plot.width() <= 0 || plot.height() <= 0) return {};
-  const double slot = double(plot.width()) / count;
+  const double slot = double(plot.width()) / slotCount();
   const double width = slot * kBarShare;
   const double share = double(qMin(values_[index], maximum_)) / double(maximum_);
   const int height = qRound(share * plot.height());
@@ -82,9 +85,10 @@ void BarChart::paintEvent(QPaintEvent*) {
   p.setPen(QColor(90, 90, 90));
   p.drawLine(plot.left(), plot.top(), plot.left(), plot.bottom());
 
-  const int count = int(qMax(captions_.size(), values_.size()));
+  const int count = slotCount();
   if (count == 0) return;
   const double slot = double(plot.width()) / count;
+  p.setPen(QColor(30, 30, 30));  // the values and captions
   for (int i = 0; i < count; ++i) {
     const int slotLeft = plot.left() + qRound(slot * i);
     const int slotWidth = qRound(slot * (i + 1)) - qRound(slot * i);
@@ -92,12 +96,10 @@ void BarChart::paintEvent(QPaintEvent*) {
     if (!bar.isEmpty()) p.fillRect(bar, barColour_);
     if (i < values_.size()) {
       const int top = bar.isEmpty() ? plot.bottom() : bar.top();
-      p.setPen(QColor(30, 30, 30));
       p.drawText(QRect(slotLeft, top - fm.height() - 2, slotWidth, fm.height()), Qt::AlignCenter,
                  QString::number(values_[i]));
     }
     if (i < captions_.size()) {
-      p.setPen(QColor(30, 30, 30));
       const QString caption = fm.elidedText(captions_[i], Qt::ElideRight, slotWidth);
       p.drawText(QRect(slotLeft, plot.bottom() + 4, slotWidth, fm.height()), Qt::AlignHCenter | Qt::AlignTop, caption);
     }

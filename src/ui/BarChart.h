@@ -35,6 +35,8 @@ class BarChart : public QWidget {
   // The area the bars stand in: inside the scale's words on the left and the captions below.
   QRect plotArea() const;
   int scaleWidth() const;
+  // One slot per bar or caption, whichever are more.
+  int slotCount() const;
 
   QStringList captions_;
   QList<qint64> values_;
